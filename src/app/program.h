@@ -1,0 +1,40 @@
+#pragma once
+// The whole program's state, one instance for the run.
+#include "app/traps.h"
+#include "circuit/calcstate.h"
+#include "screen/console.h"
+#include "screen/menu.h"
+#include "screen/windows.h"
+
+namespace magcircuit {
+
+struct ProgramState {
+  int IterationNo = 2;
+  int RestartRequested = 0;
+  int FieldRow = 1;
+  int FieldCol = 1;
+  float EnteredValue = 0;
+};
+
+struct Program {
+  explicit Program(Terminal& terminal) : con(terminal) {
+    con.setKeyHook([this](const Key& key) { return trapIntercept(traps, key); });
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Console con;
+  WindowStack windows;
+  TrapTable traps;
+  MenuSettings menu;
+  ProgramState state;
+  CalcState calc;
+};
+
+// A poll point of the program's own code.
+inline void pollPoint(Program& p) { TRAPPOLL(p.traps); }
+
+// The restart rule: a raised restart request abandons the phase at once.
+void applyRestartRule(const Program& p);
+
+}  // namespace magcircuit

@@ -1,0 +1,70 @@
+#pragma once
+// The console services: cursor output in current colours on the cell model,
+// the key stream, the beep. The one place that talks to the terminal.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "screen/cells.h"
+#include "screen/key.h"
+#include "screen/terminal.h"
+
+namespace magcircuit {
+
+// A call the program never makes (colour or position out of range).
+struct ProgrammingError {
+  std::string what;
+};
+
+class Console {
+ public:
+  explicit Console(Terminal& terminal) : terminal_(terminal) {}
+
+  void CONCOLOR(int foreground, int background);
+  void CONCLEAR();
+  // An omitted (nullopt) coordinate keeps its value.
+  void CONMOVE(std::optional<int> row, std::optional<int> col);
+  void CONWRITE(std::string_view text);
+  void CONNEWLINE();
+  std::string CONKEY();
+  bool CONKEYWAITING();
+  void CONBEEP();
+  void CONTEXTMODE();
+
+  // The program's wait loops call this when no key is waiting: the frame is
+  // shown and the program sleeps until there may be input.
+  void waitForInput();
+  // Shows the current frame now (used between the passes of a growing window).
+  void present();
+  // Shows the current frame and lets the given time pass.
+  void pause(std::chrono::milliseconds duration);
+
+  // A decoded key for which the hook returns true never enters the key stream.
+  void setKeyHook(std::function<bool(const Key&)> hook) { keyHook_ = std::move(hook); }
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  int attribute() const { return attribute_; }
+  int row() const { return row_; }
+  int col() const { return col_; }
+  bool scrollOwed() const { return scrollOwed_; }
+
+ private:
+  void pumpKeys();
+  void lineBreak();
+  void scrollArea();
+  void putChar(char ch);
+
+  Terminal& terminal_;
+  Screen screen_{};
+  int attribute_ = 7;
+  int row_ = 1;
+  int col_ = 1;
+  bool scrollOwed_ = false;
+  std::deque<Key> keys_;
+  std::function<bool(const Key&)> keyHook_;
+};
+
+}  // namespace magcircuit

@@ -1,0 +1,36 @@
+#pragma once
+// The stack of pop-up windows and the screen rectangles they cover.
+#include <array>
+#include <string_view>
+
+#include "screen/cells.h"
+#include "screen/console.h"
+
+namespace magcircuit {
+
+struct WindowRecord {
+  int Row = 0;
+  int Col = 0;
+  int Height = 0;
+  int Width = 0;
+  int Attr = 0;
+  int Shadow = 0;
+  int SaveStart = 0;
+};
+
+inline constexpr int kMaxWindows = 29;
+inline constexpr int kSavePoolSize = 8001;
+
+struct WindowStack {
+  int WindowCount = 0;
+  std::array<WindowRecord, 31> records{};  // indices 0..30; 1..WindowCount are open
+  std::array<SavedCell, kSavePoolSize> SavePool{};
+};
+
+void WINOPEN(Console& con, WindowStack& stack, int row, int col, int height, int width, int attr,
+             int style, int shadow, int grow);
+void WINCLOSE(Console& con, WindowStack& stack);
+void WINTITLE(Console& con, WindowStack& stack, int position, std::string_view text);
+void DRAWBOX(Screen& screen, int row, int col, int height, int width, int attr, int style);
+
+}  // namespace magcircuit

@@ -1,0 +1,9 @@
+#pragma once
+#include "app/program.h"
+
+namespace magcircuit {
+
+// F5's handler: the window about the program.
+void ABOUTSCREEN(Program& p);
+
+}  // namespace magcircuit
