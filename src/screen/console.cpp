@@ -51,7 +51,8 @@ void Console::putChar(char ch) {
     col_ = 1;
     scrollOwed_ = false;
   }
-  screen_.at(row_, col_) = Cell{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(attribute_)};
+  screen_.at(row_, col_) =
+      Cell{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(attribute_)};
   if (++col_ <= kCols) return;
   col_ = 1;
   if (++row_ > kScrollBottom) {
@@ -61,7 +62,9 @@ void Console::putChar(char ch) {
   }
 }
 
-void Console::CONNEWLINE() { lineBreak(); }
+void Console::CONNEWLINE() {
+  lineBreak();
+}
 
 void Console::lineBreak() {
   if (scrollOwed_) {
@@ -89,7 +92,10 @@ void Console::pumpKeys() {
   std::vector<Key> arrived;
   terminal_.takeKeys(arrived);
   for (Key& key : arrived) {
-    if (keyHook_ && keyHook_(key)) continue;
+    if (keyHook_ && keyHook_(key)) {
+      keyTakenByHook_ = true;
+      continue;
+    }
     keys_.push_back(std::move(key));
   }
 }
@@ -107,18 +113,28 @@ bool Console::CONKEYWAITING() {
   return !keys_.empty();
 }
 
-void Console::CONBEEP() { terminal_.beep(); }
+void Console::CONBEEP() {
+  terminal_.beep();
+}
 
 void Console::CONTEXTMODE() {
   // The cell model is always the 80 x 25 colour text screen.
 }
 
 void Console::waitForInput() {
-  terminal_.present(screen_);
-  terminal_.waitForInput();
+  // A key the hook took since the last wait is acted upon at the caller's
+  // next poll point, so the wait must not block for another key first.
+  if (!keyTakenByHook_ && keys_.empty()) {
+    terminal_.present(screen_);
+    terminal_.waitForInput();
+    pumpKeys();
+  }
+  keyTakenByHook_ = false;
 }
 
-void Console::present() { terminal_.present(screen_); }
+void Console::present() {
+  terminal_.present(screen_);
+}
 
 void Console::pause(std::chrono::milliseconds duration) {
   terminal_.present(screen_);

@@ -34,7 +34,8 @@ class Console {
   void CONTEXTMODE();
 
   // The program's wait loops call this when no key is waiting: the frame is
-  // shown and the program sleeps until there may be input.
+  // shown and the program sleeps until there may be input. Returns at once
+  // when a key has arrived or the key hook has taken one since the last wait.
   void waitForInput();
   // Shows the current frame now (used between the passes of a growing window).
   void present();
@@ -65,6 +66,7 @@ class Console {
   bool scrollOwed_ = false;
   std::deque<Key> keys_;
   std::function<bool(const Key&)> keyHook_;
+  bool keyTakenByHook_ = false;
 };
 
 }  // namespace magcircuit
