@@ -4,7 +4,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test deps deb install clean format
+.PHONY: all run test deps deb install clean format fuzz
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -20,6 +20,12 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+	bash scripts/run-fuzz.sh 30
+
+# Longer fuzzing runs (seconds per target).
+FUZZ_SECONDS ?= 600
+fuzz:
+	bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
 # A Debian package of a release build, in build-release/.
 deb:

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev libvterm-dev libasound2-dev tmux)
+packages=(cmake g++ make libgtest-dev libgmock-dev libvterm-dev libasound2-dev tmux clang-14 libclang-rt-14-dev libncurses-dev)
 missing=()
 for pkg in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

@@ -48,6 +48,7 @@ void applyRestartRule(const Program& p) {
 }
 
 void restartPoint(Program& p) {
+  ++p.restarts;
   p.state.RestartRequested = 0;
   writeFinishMenuSettings(p.menu);
   armFunctionKeys(p);

@@ -29,10 +29,15 @@ struct Program {
   MenuSettings menu;
   ProgramState state;
   CalcState calc;
+  // How often the restart point has run; lets checks tell a restart from a
+  // window that failed to restore the screen.
+  int restarts = 0;
 };
 
 // A poll point of the program's own code.
-inline void pollPoint(Program& p) { TRAPPOLL(p.traps); }
+inline void pollPoint(Program& p) {
+  TRAPPOLL(p.traps);
+}
 
 // The restart rule: a raised restart request abandons the phase at once.
 void applyRestartRule(const Program& p);

@@ -1,0 +1,120 @@
+// The whole program over the cell model, driven by an arbitrary stream of
+// keys, one key each time it waits. Checked at every wait:
+//  - one window per running help, about or menu screen, none otherwise;
+//  - a window that closes gives back exactly the screen it covered;
+//  - row 1 keeps the title bar;
+//  - no number on the screen reads as an infinity or a NaN.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "app/main_sequence.h"
+#include "app/unwind.h"
+#include "screen/cp866.h"
+
+using namespace magcircuit;
+
+namespace {
+
+struct InputEnd {};
+
+const std::vector<Key>& keyTable() {
+  static const std::vector<Key> keys = [] {
+    std::vector<Key> k;
+    for (char c : std::string_view("0123456789-.-.0123456789")) k.push_back(Key::ordinary(c));
+    for (int code : {13, 13, 13, 8, 8, 32, 32, 27, 43, 72, 80, 75, 77, 104, 97, 9, 0xA0}) {
+      k.push_back(Key::ordinary(static_cast<unsigned char>(code)));
+    }
+    for (int scan : {72, 75, 77, 80, 71, 79, 83, 255}) k.push_back(Key::extended(scan));
+    for (int n : {1, 5, 10, 1, 5, 10}) k.push_back(Key::extended(58 + n, n));
+    k.push_back(Key::extended(84, 1));    // Shift+F1
+    k.push_back(Key::extended(103, 10));  // Ctrl+F10
+    k.push_back(Key::extended(60, 2));    // F2, never trapped
+    return k;
+  }();
+  return keys;
+}
+
+class FuzzTerminal final : public Terminal {
+ public:
+  FuzzTerminal(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  void watch(Program* program) { program_ = program; }
+
+  void present(const Screen&) override {}
+  void takeKeys(std::vector<Key>& out) override {
+    if (next_) out.push_back(std::move(*next_));
+    next_.reset();
+  }
+  void waitForInput() override {
+    check();
+    if (at_ >= size_) throw InputEnd{};
+    const std::vector<Key>& keys = keyTable();
+    next_ = keys[data_[at_++] % keys.size()];
+  }
+  void beep() override {}
+  void pause(std::chrono::milliseconds) override {}
+
+ private:
+  int runningScreens() const {
+    int n = 0;
+    for (const KeyTrap& trap : program_->traps.traps) n += trap.state != TrapState::On;
+    return n;
+  }
+
+  void check() {
+    const Screen& screen = program_->con.screen();
+    const int windows = program_->windows.WindowCount;
+    if (windows != runningScreens() || windows > 3) std::abort();
+    if (screen.at(1, 1).ch != ' ' || screen.at(1, 3).ch != 'F' || screen.at(1, 80).attr != 0x1F) {
+      std::abort();
+    }
+    if (program_->restarts != restarts_) {
+      // A restart clears everything; whatever was covered is gone.
+      restarts_ = program_->restarts;
+      covered_.clear();
+    }
+    while (static_cast<int>(covered_.size()) > windows) {
+      if (covered_.back() != screen) std::abort();
+      covered_.pop_back();
+    }
+    while (static_cast<int>(covered_.size()) < windows) covered_.push_back(lastScreen_);
+    lastScreen_ = screen;
+    for (const std::string_view bad : {"INF", "NAN", "inf", "nan"}) {
+      const std::string text = rowsText(screen);
+      if (text.find(bad) != std::string::npos) std::abort();
+    }
+  }
+
+  static std::string rowsText(const Screen& screen) {
+    std::string text;
+    for (const Cell& cell : screen.cells) text += static_cast<char>(cell.ch);
+    return text;
+  }
+
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+  std::optional<Key> next_;
+  Program* program_ = nullptr;
+  std::vector<Screen> covered_;
+  Screen lastScreen_{};
+  int restarts_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 6000) return 0;
+  FuzzTerminal terminal(data, size);
+  Program program(terminal);
+  terminal.watch(&program);
+  try {
+    runProgram(program);
+  } catch (const InputEnd&) {
+  } catch (const ArithmeticFault&) {
+    // A legitimate end: the typed data divide by zero.
+  }
+  return 0;
+}
