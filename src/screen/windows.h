@@ -25,7 +25,15 @@ struct WindowStack {
   int WindowCount = 0;
   std::array<WindowRecord, 31> records{};  // indices 0..30; 1..WindowCount are open
   std::array<SavedCell, kSavePoolSize> SavePool{};
+  // Opens refused for want of room (a 30th window, a full pool). They lie above
+  // the open windows and are closed first, so every WINOPEN still pairs with
+  // its WINCLOSE; while one is pending nothing is drawn into a window.
+  int RefusedOpens = 0;
 };
+
+// The window that texts, titles and the menu bar go into: the top open
+// window, or none when no window is open or the top open was refused.
+const WindowRecord* topWindow(const WindowStack& stack);
 
 void WINOPEN(Console& con, WindowStack& stack, int row, int col, int height, int width, int attr,
              int style, int shadow, int grow);

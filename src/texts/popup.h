@@ -1,0 +1,21 @@
+#pragma once
+// The common run of the help and about screens: a window that grows from its
+// centre with a shadow at its right, and that any key closes.
+#include <functional>
+
+#include "app/program.h"
+
+namespace magcircuit {
+
+struct PopupFrame {
+  int row, col, height, width, attr, style;
+};
+
+// Switches the screen's own function key off, so that it closes the window
+// like any other key; opens the window and lets fill write into it; waits
+// with the other function keys working; closes the window and switches the
+// key on again.
+void showUntilKey(Program& p, TrapKey ownKey, const PopupFrame& frame,
+                  const std::function<void()>& fill);
+
+}  // namespace magcircuit
