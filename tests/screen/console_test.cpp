@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "screen/primitives.h"
-#include "support/scripted_terminal.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 
 namespace magcircuit {
 namespace {
@@ -30,8 +30,16 @@ struct ColourCase {
 };
 
 TEST_F(ConsoleTest, ColourRule) {
-  for (ColourCase c : {ColourCase{24, 10, 168}, {2, 8, 2}, {15, 9, 31}, {15, 1, 31}, {0, 7, 112},
-                       {0, 6, 96}, {14, 4, 78}, {15, 0, 15}, {7, 0, 7}, {31, 15, 255}}) {
+  for (ColourCase c : {ColourCase{24, 10, 168},
+                       {2, 8, 2},
+                       {15, 9, 31},
+                       {15, 1, 31},
+                       {0, 7, 112},
+                       {0, 6, 96},
+                       {14, 4, 78},
+                       {15, 0, 15},
+                       {7, 0, 7},
+                       {31, 15, 255}}) {
     con.CONCOLOR(c.fg, c.bg);
     EXPECT_EQ(con.attribute(), c.attr) << c.fg << " on " << c.bg;
   }
@@ -75,11 +83,11 @@ struct WriteCase {
 
 TEST_F(ConsoleTest, WriteFitWrapAndScroll) {
   const WriteCase cases[] = {
-      {5, 75, 10, 6, 1, 6, 11, false, false},   // does not fit: starts on the next row
-      {5, 1, 80, 5, 1, 6, 1, false, false},     // fills the row exactly
+      {5, 75, 10, 6, 1, 6, 11, false, false},  // does not fit: starts on the next row
+      {5, 1, 80, 5, 1, 6, 1, false, false},    // fills the row exactly
       {5, 1, 79, 5, 1, 5, 80, false, false},
-      {24, 1, 80, 24, 1, 24, 1, true, false},   // fills row 24, scroll only owed
-      {25, 1, 80, 25, 1, 24, 1, true, false},   // row 25 full; scroll owed
+      {24, 1, 80, 24, 1, 24, 1, true, false},  // fills row 24, scroll only owed
+      {25, 1, 80, 25, 1, 24, 1, true, false},  // row 25 full; scroll owed
       {25, 1, 79, 25, 1, 25, 80, false, false},
       {24, 75, 10, 24, 1, 24, 11, false, true},  // line fit at row 24 scrolls first
       {5, 41, 100, 5, 41, 6, 61, false, false},  // longer than a row: no line fit, wraps
@@ -108,7 +116,7 @@ TEST_F(ConsoleTest, OwedScrollHappensBeforeTheNextCharacter) {
   con.CONWRITE(std::string(80, '#'));
   EXPECT_EQ(letterAt(1), 'a');
   con.CONWRITE("z");
-  EXPECT_EQ(letterAt(1), 'b');              // rows 1..24 moved up
+  EXPECT_EQ(letterAt(1), 'b');  // rows 1..24 moved up
   EXPECT_EQ(con.screen().at(24, 1), (Cell{'z', 31}));
   EXPECT_EQ(con.screen().at(24, 2), (Cell{' ', 31}));  // new row in current colours
   EXPECT_EQ(con.screen().at(25, 40).ch, '#');          // row 25 never moves
