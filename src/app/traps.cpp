@@ -7,6 +7,10 @@ KeyTrap& record(TrapTable& table, TrapKey key) {
   return table.traps[static_cast<std::size_t>(key)];
 }
 
+bool ready(const KeyTrap& trap) {
+  return trap.pending && trap.state == TrapState::On && trap.handler;
+}
+
 }  // namespace
 
 void TRAPSET(TrapTable& table, TrapKey key, std::function<void()> handler) {
@@ -26,7 +30,7 @@ void TRAPOFF(TrapTable& table, TrapKey key) {
 
 void TRAPPOLL(TrapTable& table) {
   for (KeyTrap& trap : table.traps) {
-    if (!trap.pending || trap.state != TrapState::On || !trap.handler) continue;
+    if (!ready(trap)) continue;
     trap.pending = false;
     trap.state = TrapState::Suspended;
     // Copied: the handler may re-arm its own key while it runs.
@@ -37,13 +41,27 @@ void TRAPPOLL(TrapTable& table) {
   }
 }
 
+bool trapReady(const TrapTable& table) {
+  for (const KeyTrap& trap : table.traps) {
+    if (ready(trap)) return true;
+  }
+  return false;
+}
+
 bool trapIntercept(TrapTable& table, const Key& key) {
   TrapKey which;
   switch (key.function) {
-    case 1: which = TrapKey::F1; break;
-    case 5: which = TrapKey::F5; break;
-    case 10: which = TrapKey::F10; break;
-    default: return false;
+    case 1:
+      which = TrapKey::F1;
+      break;
+    case 5:
+      which = TrapKey::F5;
+      break;
+    case 10:
+      which = TrapKey::F10;
+      break;
+    default:
+      return false;
   }
   KeyTrap& trap = record(table, which);
   if (trap.state == TrapState::Off) return false;

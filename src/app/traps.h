@@ -28,6 +28,10 @@ void TRAPOFF(TrapTable& table, TrapKey key);
 // A poll point: runs the handler of at most one pending key.
 void TRAPPOLL(TrapTable& table);
 
+// True when a pending press has a handler that the next poll point would
+// start: a wait for input must not block then.
+bool trapReady(const TrapTable& table);
+
 // The console's key hook: takes a press of F1, F5 or F10 (any modifiers) out
 // of the key stream while its trap is on or suspended, and marks it pending.
 bool trapIntercept(TrapTable& table, const Key& key);
