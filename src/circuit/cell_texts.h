@@ -1,0 +1,19 @@
+#pragma once
+// The texts of the iteration table's number cells: which format a value gets.
+#include <string>
+
+namespace magcircuit {
+
+// The table row's number, one place.
+std::string rowNumberText(int n);
+// A voltage shown for the student to read the flux: three decimals below 10,
+// a whole number from 10 on.
+std::string shownVoltageText(float voltage);
+// A voltage of the result row: as many decimals as its size leaves room for.
+std::string resultVoltageText(float voltage);
+// A flux of the result row, given in webers and shown x 1000.
+std::string resultFluxText(float flux);
+// An error in percent: a whole number up to 99, " >99 " above.
+std::string errorText(float error);
+
+}  // namespace magcircuit

@@ -1,0 +1,107 @@
+// The iteration phase: the seed step after row 1, then rows 2 to 8, each a
+// computed voltage and a typed flux per branch and the errors of the step.
+#include "app/unwind.h"
+#include "circuit/cell_texts.h"
+#include "circuit/end_calculation.h"
+#include "circuit/field_io.h"
+#include "circuit/flux_rejection.h"
+#include "circuit/iteration_step.h"
+#include "circuit/phases.h"
+#include "circuit/status_line.h"
+#include "circuit/table_lines.h"
+#include "entry/entry_field.h"
+#include "texts/help.h"
+
+namespace magcircuit {
+namespace {
+
+// The step on row 1's values; nothing is shown, row 1 keeps its "-".
+void seedStep(Program& p) {
+  CalcState& c = p.calc;
+  storeNodeVoltage(c);
+  for (int i = 1; i <= 3; ++i) {
+    applyRestartRule(p);
+    storeNewBranchVoltage(c, i);
+    c.PrevBranchError[i] = branchError(c, i);
+    c.BranchVoltage[i] = c.NewBranchVoltage[i];
+  }
+  TRAPSET(p.traps, TrapKey::F1, [&p] { HELPSCREEN3(p); });
+  c.DivergenceCount = 0;
+}
+
+// The flux cell of branch i, asked for until it is taken; false when Space
+// ended the calculation instead.
+bool enterFlux(Program& p, int i) {
+  CalcState& c = p.calc;
+  for (;;) {
+    if (GETNUMBER(p) == EntryOutcome::Finish) return false;
+    applyRestartRule(p);
+    c.Flux[i] = fluxFromTyped(p.state.EnteredValue);
+    ShowIterationTitle(p);
+    // A voltage of 0 has no secant resistance to check: the branch keeps the
+    // one of the row before, whatever flux is typed.
+    if (c.BranchVoltage[i] == 0) return true;
+    if (c.Flux[i] == 0) {
+      rejectZeroFlux(p, i);
+      continue;
+    }
+    storeSecantResistance(c, i);
+    applyRestartRule(p);
+    if (c.SteelResistance[i] < 0) {
+      applyRestartRule(p);
+      rejectWrongSign(p, i, Reentry::Flux);
+      continue;
+    }
+    return true;
+  }
+}
+
+// The errors of the row's step, written into its error cells.
+void finishRow(Program& p) {
+  CalcState& c = p.calc;
+  storeNodeVoltage(c);
+  for (int i = 1; i <= 3; ++i) {
+    storeNewBranchVoltage(c, i);
+    c.BranchError[i] = branchError(c, i);
+    c.BranchVoltage[i] = c.NewBranchVoltage[i];
+    // An error that did not decrease, equal included.
+    if (c.PrevBranchError[i] <= c.BranchError[i]) ++c.DivergenceCount;
+    c.PrevBranchError[i] = c.BranchError[i];
+    writeAt(p.con, p.state.FieldRow, errorCol(i), errorText(c.BranchError[i]));
+  }
+}
+
+// Table row IterationNo; false when Space ended the calculation in it.
+bool fillRow(Program& p) {
+  CalcState& c = p.calc;
+  ProgramState& s = p.state;
+  c.SumMmfConductance = 0;
+  c.SumConductance = 0;
+  ShowIterationTitle(p);
+  s.FieldRow = tableScreenRow(s.IterationNo);
+  writeAt(p.con, s.FieldRow, kRowNumberCol, rowNumberText(s.IterationNo));
+  for (int i = 1; i <= 3; ++i) {
+    s.FieldCol = voltageCol(i);
+    writeAt(p.con, s.FieldRow, s.FieldCol, shownVoltageText(c.BranchVoltage[i]));
+    s.FieldCol += 8;
+    if (!enterFlux(p, i)) return false;
+    accumulateBranch(c, i);
+  }
+  finishRow(p);
+  return true;
+}
+
+}  // namespace
+
+void runIterationPhase(Program& p) {
+  seedStep(p);
+  for (;;) {
+    if (!fillRow(p)) {
+      EndCalculation(p);
+      return;
+    }
+    if (rowEndsCalculation(p)) return;
+  }
+}
+
+}  // namespace magcircuit

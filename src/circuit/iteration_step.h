@@ -1,0 +1,32 @@
+#pragma once
+// The two-node method with secant resistances, one formula per function.
+// Each works on the calculation state of branch i (1..3) and stores its
+// result as the state's tables say.
+#include "circuit/calcstate.h"
+
+namespace magcircuit {
+
+// The error of a branch whose new voltage is exactly 0, where no ratio exists.
+inline constexpr float kUndefinedError = 999;
+
+// The typed flux (x 1000) in webers.
+float fluxFromTyped(float typed);
+
+// SteelResistance[i] = BranchVoltage[i] / Flux[i]; the caller has made sure
+// that Flux[i] is not 0.
+void storeSecantResistance(CalcState& c, int i);
+
+// Adds branch i to SumMmfConductance and SumConductance.
+void accumulateBranch(CalcState& c, int i);
+
+// NodeVoltage = SumMmfConductance / SumConductance.
+void storeNodeVoltage(CalcState& c);
+
+// NewBranchVoltage[i] from the node voltage and the branch's resistances.
+void storeNewBranchVoltage(CalcState& c, int i);
+
+// The change from BranchVoltage[i] to NewBranchVoltage[i] in percent of the
+// new voltage; kUndefinedError when the new voltage is 0.
+float branchError(const CalcState& c, int i);
+
+}  // namespace magcircuit
