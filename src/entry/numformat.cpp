@@ -58,10 +58,10 @@ std::string withPoint(const std::string& whole, const std::string& fraction) {
 
 std::string exponentNotation(const DigitString& ds) {
   const int exponent = ds.pointPos - 1;
-  std::string exp = std::to_string(std::abs(exponent));
-  exp.insert(0, 3 - std::min<std::size_t>(3, exp.size()), '0');
+  std::string expDigits = std::to_string(std::abs(exponent));
+  expDigits.insert(0, 3 - std::min<std::size_t>(3, expDigits.size()), '0');
   return withPoint(ds.digits.substr(0, 1), stripTrailingZeros(ds.digits.substr(1))) + "E" +
-         (exponent < 0 ? "-" : "+") + exp;
+         (exponent < 0 ? "-" : "+") + expDigits;
 }
 
 // Plain notation for digit strings from .1 to below 10^16 (pointPos 0..16);
