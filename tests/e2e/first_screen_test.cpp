@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ class EndFromOutside : public ::testing::TestWithParam<Ending> {};
 TEST_P(EndFromOutside, StopsAndRestoresTheTerminal) {
   PtyProgram program;
   ASSERT_TRUE(showsFirstScreen(program));
-  ASSERT_NE(program.termiosNow()->c_lflag & ICANON, program.termiosBefore().c_lflag & ICANON)
+  ASSERT_NE(program.termiosNow().value().c_lflag & ICANON, program.termiosBefore().c_lflag & ICANON)
       << "the program should read keys one by one while it runs";
 
   GetParam().end(program);
@@ -193,6 +194,11 @@ TEST(EmulatedScreen, AttributeByteAndCharactersOfAClearedColouredScreen) {
   EXPECT_TRUE(screen.rowAttrIs(25, 1, 80, 0x1F, &where)) << where;
   EXPECT_FALSE(screen.rowAttrIs(1, 1, 3, 0x1F, &where));
   EXPECT_EQ(where.rfind("row 1 col 1:", 0), 0u) << where;
+  screen.feed("\x1b[3;5HЖаб");
+  EXPECT_EQ(screen.find("аб"), std::make_pair(3, 6));
+  EXPECT_EQ(screen.find("Ж╔"), std::make_pair(1, 1));
+  EXPECT_EQ(screen.find("╔ "), std::make_pair(1, 2));
+  EXPECT_EQ(screen.find("бб"), std::nullopt);
   screen.feed("\x1b[104m\x1b[2J");
   EXPECT_EQ(screen.cellAt(5, 5).attr(), -1) << "a bright background has no DOS attribute";
 }
@@ -217,6 +223,55 @@ TEST(EmulatedScreen, TracksCursorAndAlternateScreenAcrossCutSequences) {
   EXPECT_TRUE(screen.penIsDefault());
   screen.feed("\x1b[31m");
   EXPECT_FALSE(screen.penIsDefault());
+}
+
+// The harness's process side, run on a shell so each fault can be staged.
+
+RunOptions shell(const std::string& script) {
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", script};
+  return options;
+}
+
+TEST(PtyHarness, NamesWhatAProgramLeavesBehindAndNothingWhenItCleansUp) {
+  PtyProgram messy(shell("printf '\\033[?1049h\\033[?25l\\033[5;31m'; stty -echo -icanon"));
+  ASSERT_TRUE(messy.waitExit().has_value());
+  const std::string fault = messy.terminalRestoreFault();
+  for (const char* what : {"alternate screen", "cursor hidden", "attributes", "ECHO", "ICANON"}) {
+    EXPECT_NE(fault.find(what), std::string::npos) << what << " missing from: " << fault;
+  }
+
+  PtyProgram tidy(
+      shell("printf '\\033[?1049h\\033[?25l\\033[31m'; s=$(stty -g); stty raw -echo; stty \"$s\"; "
+            "printf '\\033[0m\\033[?25h\\033[?1049l'"));
+  EXPECT_EQ(tidy.waitExit(), ExitStatus::exitedWith(0));
+  EXPECT_EQ(tidy.terminalRestoreFault(), "");
+}
+
+TEST(PtyHarness, AProgramThatCannotStartIsAnError) {
+  RunOptions options;
+  options.program = "/nonexistent/magcircuit";
+  EXPECT_THROW(PtyProgram{options}, std::runtime_error);
+  EXPECT_THROW(runWithoutTerminal(options), std::runtime_error);
+}
+
+TEST(PtyHarness, SizeEnvironmentAndStderrReachTheChild) {
+  RunOptions options = shell(
+      "stty size; echo \"$TERM $LANG ${COLORTERM:-none} ${SSH_CONNECTION:-clean}\"; echo oops >&2; "
+      "read line; stty size");
+  options.withSize(90, 30).withTerm("xterm").withEnv("COLORTERM", "truecolor");
+  options.withStderrCaptured();
+  PtyProgram program(options);
+  ASSERT_TRUE(program.waitForText(2, "clean")) << program.dump();
+  EXPECT_EQ(program.rowText(1, 1, 5), "30 90");
+  EXPECT_EQ(program.rowText(2, 1, 32), "xterm C.UTF-8 truecolor clean   ");
+  program.resize(100, 40);
+  program.send(keys::Enter);
+  ASSERT_TRUE(program.waitForText(4, "40 100")) << program.dump();
+  EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(0));
+  EXPECT_EQ(program.stderrText(), "oops\n");
+  EXPECT_EQ(program.dump().find("oops"), std::string::npos);
 }
 
 }  // namespace

@@ -279,6 +279,23 @@ std::string TermScreen::rowText(int row, int first, int last) const {
   return text;
 }
 
+std::optional<std::pair<int, int>> TermScreen::find(std::string_view text) const {
+  if (text.empty()) return std::nullopt;
+  for (int row = 1; row <= rows(); ++row) {
+    std::string line;
+    std::vector<std::size_t> starts;  // byte offset of each column in line
+    for (int col = 1; col <= cols(); ++col) {
+      starts.push_back(line.size());
+      line += cellAt(row, col).ch;
+    }
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    const auto col = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin();
+    return std::pair<int, int>{row, static_cast<int>(col)};
+  }
+  return std::nullopt;
+}
+
 bool TermScreen::rowAttrIs(int row, int first, int last, int attr, std::string* where) const {
   if (last == 0) last = cols();
   for (int col = first; col <= last; ++col) {
@@ -414,8 +431,9 @@ class Launch {
     _exit(127);
   }
 
-  // In the parent after fork: throws when the child could not exec.
-  void confirmExec(pid_t pid) {
+  // In the parent after fork: throws when the child could not exec. The
+  // child, ended by then, is left for the caller to reap.
+  void confirmExec() {
     close(errorPipe_[1]);
     errorPipe_[1] = -1;
     int error = 0;
@@ -424,8 +442,6 @@ class Launch {
       n = read(errorPipe_[0], &error, sizeof error);
     } while (n < 0 && errno == EINTR);
     if (n == static_cast<ssize_t>(sizeof error)) {
-      int status = 0;
-      waitpid(pid, &status, 0);
       throw std::runtime_error("cannot run " + std::string(argv_[0]) + ": " + strerror(error));
     }
   }
@@ -499,6 +515,15 @@ const char* flagChange(tcflag_t before, tcflag_t now, tcflag_t flag) {
 
 PtyProgram::PtyProgram(const RunOptions& options)
     : screen_(std::make_unique<TermScreen>(options.cols, options.rows)) {
+  try {
+    start(options);
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+void PtyProgram::start(const RunOptions& options) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.cols);
@@ -514,9 +539,13 @@ PtyProgram::PtyProgram(const RunOptions& options)
   if (options.captureStderr && pipe2(errPipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe2 failed");
   }
+  stderrPipe_ = errPipe[0];
   Launch launch(options);
   pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error(std::string("fork failed: ") + strerror(errno));
+  if (pid_ < 0) {
+    closeFd(errPipe[1]);
+    throw std::runtime_error(std::string("fork failed: ") + strerror(errno));
+  }
   if (pid_ == 0) {
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
@@ -526,13 +555,16 @@ PtyProgram::PtyProgram(const RunOptions& options)
     launch.exec();
   }
   closeFd(errPipe[1]);
-  stderrPipe_ = errPipe[0];
   if (stderrPipe_ >= 0) setNonBlocking(stderrPipe_);
-  launch.confirmExec(pid_);
+  launch.confirmExec();
   pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
 
 PtyProgram::~PtyProgram() {
+  release();
+}
+
+void PtyProgram::release() {
   if (!exit_ && pid_ > 0) {
     ::kill(-pid_, SIGKILL);  // its whole process group, helpers included
     ::kill(pid_, SIGKILL);
@@ -627,6 +659,10 @@ bool PtyProgram::waitUntil(const std::function<bool(const TermScreen&)>& predica
 bool PtyProgram::waitForText(int row, std::string_view text, Ms timeout) {
   return waitUntil(
       [&](const TermScreen& s) { return s.rowText(row).find(text) != std::string::npos; }, timeout);
+}
+
+bool PtyProgram::waitForScreenText(std::string_view text, Ms timeout) {
+  return waitUntil([&](const TermScreen& s) { return s.find(text).has_value(); }, timeout);
 }
 
 bool PtyProgram::settle(Ms quiet, Ms timeout) {
@@ -734,7 +770,10 @@ PipeRun runWithoutTerminal(const RunOptions& options, Ms timeout) {
   const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
   Launch launch(options);
   const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error(std::string("fork failed: ") + strerror(errno));
+  if (pid < 0) {
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1], devNull}) close(fd);
+    throw std::runtime_error(std::string("fork failed: ") + strerror(errno));
+  }
   if (pid == 0) {
     setsid();  // no controlling terminal either
     dup2(devNull, STDIN_FILENO);
@@ -747,7 +786,15 @@ PipeRun runWithoutTerminal(const RunOptions& options, Ms timeout) {
   close(errPipe[1]);
   setNonBlocking(outPipe[0]);
   setNonBlocking(errPipe[0]);
-  launch.confirmExec(pid);
+  try {
+    launch.confirmExec();
+  } catch (...) {
+    int status = 0;
+    waitBlocking(pid, status);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    throw;
+  }
 
   PipeRun run;
   const auto deadline = Clock::now() + timeout;

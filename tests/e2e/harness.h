@@ -98,14 +98,18 @@ class TermScreen {
 
   // Columns first..last of a row as UTF-8 (last defaults to the last column).
   std::string rowText(int row, int first = 1, int last = 0) const;
+  // A cell outside the screen reads as an empty string in default colours.
   CellView cellAt(int row, int col) const;
+  // Where the text first stands on the screen, searched row by row, as
+  // {row, col} of its first character; nullopt when it is nowhere.
+  std::optional<std::pair<int, int>> find(std::string_view text) const;
   // True when every cell of columns first..last of the row has this DOS
   // attribute byte; on false, *where names the first cell that differs.
   bool rowAttrIs(int row, int first, int last, int attr, std::string* where = nullptr) const;
   // The whole screen as text, one line per row, for failure messages.
   std::string dump() const;
-  // The attributes of a rectangle, one hex byte per cell ("--" where not a
-  // DOS attribute), for failure messages.
+  // The attributes of rows firstRow..lastRow, one hex byte per cell ("--"
+  // where not a DOS attribute), for failure messages.
   std::string dumpAttrs(int firstRow = 1, int lastRow = 0) const;
 
   bool cursorVisible() const;
@@ -205,6 +209,8 @@ class PtyProgram {
                  Ms timeout = kDefaultTimeout);
   // Waits until the row (or its columns first..last) contains this text.
   bool waitForText(int row, std::string_view text, Ms timeout = kDefaultTimeout);
+  // Waits until the text stands anywhere on the screen.
+  bool waitForScreenText(std::string_view text, Ms timeout = kDefaultTimeout);
   // Reads output until none has come for `quiet`; false when it still flows
   // after `timeout`.
   bool settle(Ms quiet = kDefaultQuiet, Ms timeout = kDefaultTimeout);
@@ -247,6 +253,8 @@ class PtyProgram {
   std::string terminalRestoreFault() const;
 
  private:
+  void start(const RunOptions& options);
+  void release();  // kills and reaps a running child, closes everything
   // Reads what is ready within `wait`; returns the number of bytes read.
   std::size_t readOnce(Ms wait);
   bool reap(int options);
