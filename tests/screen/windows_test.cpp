@@ -80,31 +80,36 @@ TEST_F(WindowsTest, OpenThenCloseRestoresEveryCell) {
   }
 }
 
-TEST_F(WindowsTest, ShadowTwoLiesRightAndBelowShiftedRight) {
-  open(5, 10, 6, 20, 31, 1, 2);
-  for (int row = 6; row <= 10; ++row) {
-    EXPECT_EQ(screen().at(row, 30), kShadowCell) << row;
-    EXPECT_EQ(screen().at(row, 31), kShadowCell) << row;
-  }
-  for (int col = 12; col <= 31; ++col) EXPECT_EQ(screen().at(11, col), kShadowCell) << col;
-  // Bare corners of the saved rectangle: beside the top row, under the first columns.
-  for (auto [row, col] : {std::pair{5, 30}, {5, 31}, {11, 10}, {11, 11}, {11, 32}, {12, 12}}) {
-    EXPECT_EQ(screen().at(row, col), before.at(row, col)) << row << "," << col;
-  }
-}
+struct ShadowCase {
+  int shadow;
+  int sideCol;                  // first of the two black columns beside rows 6..10
+  int stripFirst, stripLast;    // the black strip on row 11
+  std::pair<int, int> bare[4];  // saved cells the shadow leaves as they were
+};
 
-TEST_F(WindowsTest, ShadowOneLiesLeftAndBelowShiftedLeft) {
-  open(5, 10, 6, 20, 31, 1, 1);
-  for (int row = 6; row <= 10; ++row) {
-    EXPECT_EQ(screen().at(row, 8), kShadowCell) << row;
-    EXPECT_EQ(screen().at(row, 9), kShadowCell) << row;
+// A window at row 5, column 10, 6 rows by 20 columns.
+TEST_F(WindowsTest, ShadowsAreBlackAndShiftedTowardsTheirSide) {
+  const ShadowCase cases[] = {
+      {2, 30, 12, 31, {{5, 30}, {5, 31}, {11, 10}, {11, 11}}},
+      {1, 8, 8, 27, {{5, 8}, {5, 9}, {11, 28}, {11, 29}}},
+  };
+  for (const ShadowCase& c : cases) {
+    open(5, 10, 6, 20, 31, 1, c.shadow);
+    for (int row = 6; row <= 10; ++row) {
+      EXPECT_EQ(screen().at(row, c.sideCol), kShadowCell) << c.shadow << " row " << row;
+      EXPECT_EQ(screen().at(row, c.sideCol + 1), kShadowCell) << c.shadow << " row " << row;
+    }
+    for (int col = c.stripFirst; col <= c.stripLast; ++col) {
+      EXPECT_EQ(screen().at(11, col), kShadowCell) << c.shadow << " col " << col;
+    }
+    EXPECT_EQ(screen().at(11, c.stripFirst - 1), before.at(11, c.stripFirst - 1)) << c.shadow;
+    EXPECT_EQ(screen().at(11, c.stripLast + 1), before.at(11, c.stripLast + 1)) << c.shadow;
+    for (auto [row, col] : c.bare) {
+      EXPECT_EQ(screen().at(row, col), before.at(row, col)) << c.shadow << " " << row << "," << col;
+    }
+    close();
+    EXPECT_EQ(screen(), before) << c.shadow;
   }
-  for (int col = 8; col <= 27; ++col) EXPECT_EQ(screen().at(11, col), kShadowCell) << col;
-  for (auto [row, col] : {std::pair{5, 8}, {5, 9}, {11, 28}, {11, 29}, {11, 7}, {6, 7}}) {
-    EXPECT_EQ(screen().at(row, col), before.at(row, col)) << row << "," << col;
-  }
-  close();
-  EXPECT_EQ(screen(), before);
 }
 
 TEST_F(WindowsTest, NestedWindowsRestoreOneStepAtATime) {

@@ -1,0 +1,248 @@
+// The function-key handlers over a waiting entry: help, about and the finish
+// menu, nested in the ways the keys allow, with a scripted keyboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/finish.h"
+#include "app/main_sequence.h"
+#include "app/unwind.h"
+#include "entry/entry_field.h"
+#include "support/screen_text.h"
+#include "support/scripted_terminal.h"
+#include "texts/expected_screens.h"
+
+namespace magcircuit {
+namespace {
+
+using test::arrow;
+using test::dump;
+using test::enter;
+using test::esc;
+using test::fkey;
+
+Key ch(char c) {
+  return Key::ordinary(static_cast<unsigned char>(c));
+}
+
+// One run of the program from its restart point, with an entry waiting at
+// row 3, column 10 (outside every window) over a screen full of text.
+class Session {
+ public:
+  Session() {
+    restartPoint(p);
+    test::fillWithText(p.con.screen(), 2);
+    p.state.FieldRow = 3;
+    p.state.FieldCol = 10;
+    // What the entry shows before any key: its marker in the current colours.
+    underEntry = p.con.screen();
+    underEntry.at(3, 10) = Cell{220, static_cast<std::uint8_t>(p.con.attribute())};
+  }
+
+  // Types the keys, one per wait, and runs the entry until it returns.
+  EntryOutcome entry(const std::vector<Key>& keys) {
+    term.typeEach(keys);
+    return GETNUMBER(p);
+  }
+  // Types the keys and runs the entry until it waits with none left; the
+  // screen then shows whatever is open.
+  const Screen& waitingAfter(const std::vector<Key>& keys) {
+    term.typeEach(keys);
+    EXPECT_THROW((void)GETNUMBER(p), test::ScriptExhausted);
+    return p.con.screen();
+  }
+  const Screen& screen() const { return p.con.screen(); }
+
+  test::ScriptedTerminal term;
+  Program p{term};
+  Screen underEntry;
+};
+
+bool isCreditRow(int row) {
+  return std::find(std::begin(test::kCreditRows), std::end(test::kCreditRows), row) !=
+         std::end(test::kCreditRows);
+}
+
+// The about window over `under`, its free credit rows checked for layout only.
+void expectAboutOver(const Screen& actual, const Screen& under) {
+  const Screen expected = test::withWindow(under, test::aboutWindow());
+  for (int row = 1; row <= kRows; ++row) {
+    if (isCreditRow(row)) {
+      EXPECT_EQ(test::creditRowFault(actual, row), "") << row;
+      continue;
+    }
+    EXPECT_EQ(test::rowText(actual, row), test::rowText(expected, row)) << row;
+    for (int col = 1; col <= kCols; ++col) {
+      ASSERT_EQ(actual.at(row, col), expected.at(row, col)) << row << "," << col << "\n"
+                                                            << dump(actual);
+    }
+  }
+}
+
+// The menu as it stands over the waiting entry.
+Screen menuOverEntry() {
+  auto s = std::make_unique<Session>();
+  return s->waitingAfter({fkey(10)});
+}
+
+TEST(HandlerFlow, F1ShowsTheInputHelpOverTheEntry) {
+  auto s = std::make_unique<Session>();
+  const Screen& shown = s->waitingAfter({fkey(1)});
+  const Screen expected = test::withWindow(s->underEntry, test::inputHelp());
+  EXPECT_EQ(shown, expected) << dump(shown);
+}
+
+TEST(HandlerFlow, TheKeyThatClosesTheHelpNeverReachesTheEntry) {
+  auto s = std::make_unique<Session>();
+  ASSERT_EQ(s->entry({ch('1'), fkey(1), ch('7'), ch('5'), enter()}), EntryOutcome::Value);
+  EXPECT_EQ(s->p.state.EnteredValue, 15.0f);
+  // Everything the help covered is back; only the entry's echo has changed.
+  for (int row = 4; row <= kRows; ++row) {
+    EXPECT_EQ(test::rowText(s->screen(), row), test::rowText(s->underEntry, row)) << row;
+  }
+  EXPECT_EQ(test::rowText(s->screen(), 3, 10, 12), "15 ");
+  EXPECT_EQ(s->p.windows.WindowCount, 0);
+}
+
+TEST(HandlerFlow, HelpClosesOnEveryKindOfKeyAndTheEntryKeepsItsText) {
+  for (const Key& closing : {esc(), enter(), ch(' '), ch('9'), arrow(scan::kDown), fkey(1)}) {
+    auto s = std::make_unique<Session>();
+    ASSERT_EQ(s->entry({ch('2'), fkey(1), closing, enter()}), EntryOutcome::Value);
+    EXPECT_EQ(s->p.state.EnteredValue, 2.0f) << int(closing.text.back());
+  }
+}
+
+TEST(HandlerFlow, ClosingTheAboutScreenOverRowThreeNeitherEndsNorEnters) {
+  for (const Key& closing : {enter(), ch(' ')}) {
+    auto s = std::make_unique<Session>();
+    s->p.state.IterationNo = 3;  // Space would end the calculation here
+    ASSERT_EQ(s->entry({fkey(5), closing, ch('4'), enter()}), EntryOutcome::Value);
+    EXPECT_EQ(s->p.state.EnteredValue, 4.0f);
+  }
+}
+
+TEST(HandlerFlow, AboutOverHelpAndBackStepByStep) {
+  {
+    auto s = std::make_unique<Session>();
+    const Screen help = test::withWindow(s->underEntry, test::inputHelp());
+    expectAboutOver(s->waitingAfter({fkey(1), fkey(5)}), help);
+  }
+  {
+    // The key that closes the about screen leaves the help open.
+    auto s = std::make_unique<Session>();
+    const Screen& shown = s->waitingAfter({fkey(1), fkey(5), esc()});
+    EXPECT_EQ(shown, test::withWindow(s->underEntry, test::inputHelp()));
+    EXPECT_EQ(s->p.windows.WindowCount, 1);
+  }
+  {
+    auto s = std::make_unique<Session>();
+    ASSERT_EQ(s->entry({fkey(1), fkey(5), esc(), esc(), ch('6'), enter()}), EntryOutcome::Value);
+    EXPECT_EQ(s->p.state.EnteredValue, 6.0f);
+    EXPECT_EQ(s->p.windows.WindowCount, 0);
+    for (const KeyTrap& trap : s->p.traps.traps) EXPECT_EQ(trap.state, TrapState::On);
+  }
+}
+
+TEST(HandlerFlow, HelpOverAboutAndItsClosingKeyLeavesTheAboutOpen) {
+  auto s = std::make_unique<Session>();
+  const Screen& shown = s->waitingAfter({fkey(5), fkey(1), esc()});
+  expectAboutOver(shown, s->underEntry);
+  EXPECT_EQ(s->p.windows.WindowCount, 1);
+}
+
+TEST(HandlerFlow, FinishFromTheMenuOverHelpEndsAtOnce) {
+  auto s = std::make_unique<Session>();
+  EXPECT_THROW((void)s->entry({fkey(1), fkey(10), enter()}), FinishUnwind);
+}
+
+TEST(HandlerFlow, FinishInTheMiddleOfAnEntry) {
+  auto s = std::make_unique<Session>();
+  EXPECT_THROW((void)s->entry({ch('3'), fkey(10), enter()}), FinishUnwind);
+}
+
+// "Повторить ввод" chosen over a help or about screen: the screen stays until
+// a key closes it, then the entry beneath leaves for the restart point.
+TEST(HandlerFlow, RepeatOverAPopupWaitsForThePopupToClose) {
+  for (int opener : {1, 5}) {
+    {
+      auto s = std::make_unique<Session>();
+      const Screen& shown = s->waitingAfter({fkey(opener), fkey(10), arrow(scan::kDown), enter()});
+      if (opener == 1) {
+        EXPECT_EQ(shown, test::withWindow(s->underEntry, test::inputHelp()));
+      } else {
+        expectAboutOver(shown, s->underEntry);
+      }
+      EXPECT_EQ(s->p.state.RestartRequested, 1);
+      EXPECT_EQ(s->p.windows.WindowCount, 1);
+    }
+    {
+      auto s = std::make_unique<Session>();
+      EXPECT_THROW((void)s->entry({fkey(opener), fkey(10), arrow(scan::kDown), enter(), esc()}),
+                   RestartUnwind)
+          << "F" << opener;
+      EXPECT_EQ(s->screen(), s->underEntry) << "F" << opener;
+      EXPECT_EQ(s->p.windows.WindowCount, 0);
+    }
+  }
+}
+
+TEST(HandlerFlow, MenuEscapeGoesBackToTheEntryUnchanged) {
+  auto s = std::make_unique<Session>();
+  ASSERT_EQ(s->entry({ch('1'), fkey(10), esc(), ch('2'), enter()}), EntryOutcome::Value);
+  EXPECT_EQ(s->p.state.EnteredValue, 12.0f);
+  for (int row = 4; row <= kRows; ++row) {
+    EXPECT_EQ(test::rowText(s->screen(), row), test::rowText(s->underEntry, row)) << row;
+  }
+  EXPECT_EQ(s->p.state.RestartRequested, 0);
+}
+
+TEST(HandlerFlow, F10WhileTheMenuIsOpenOpensItAgainAfterEsc) {
+  const Screen menu = menuOverEntry();
+  {
+    auto s = std::make_unique<Session>();
+    // Nothing visible while the menu is open; after Esc it is back at once.
+    EXPECT_EQ(s->waitingAfter({fkey(10), fkey(10)}), menu);
+    auto again = std::make_unique<Session>();
+    EXPECT_EQ(again->waitingAfter({fkey(10), fkey(10), esc()}), menu);
+    EXPECT_EQ(again->p.windows.WindowCount, 1);
+  }
+  {
+    auto s = std::make_unique<Session>();
+    ASSERT_EQ(s->entry({fkey(10), fkey(10), esc(), esc(), ch('8'), enter()}), EntryOutcome::Value);
+    EXPECT_EQ(s->p.state.EnteredValue, 8.0f);
+    EXPECT_EQ(s->p.traps.traps[2].state, TrapState::On);
+  }
+}
+
+TEST(HandlerFlow, HelpOverTheMenuAndItsClosingKeyDoesNotChoose) {
+  const Screen menu = menuOverEntry();
+  {
+    auto s = std::make_unique<Session>();
+    EXPECT_EQ(s->waitingAfter({fkey(10), fkey(1)}), test::withWindow(menu, test::inputHelp()));
+    EXPECT_EQ(s->p.windows.WindowCount, 2);
+  }
+  {
+    // Enter closes the help; the menu is back with its bar and waits on.
+    auto s = std::make_unique<Session>();
+    EXPECT_EQ(s->waitingAfter({fkey(10), fkey(1), enter()}), menu);
+  }
+  {
+    auto s = std::make_unique<Session>();
+    EXPECT_THROW((void)s->entry({fkey(10), fkey(1), enter(), arrow(scan::kDown), enter()}),
+                 RestartUnwind);
+    EXPECT_EQ(s->screen(), s->underEntry);
+  }
+}
+
+TEST(HandlerFlow, ShiftF1ActsAsF1AndHelpCanBeShownAgain) {
+  auto s = std::make_unique<Session>();
+  ASSERT_EQ(s->entry({test::shiftF(1), esc(), fkey(1), esc(), ch('5'), enter()}),
+            EntryOutcome::Value);
+  EXPECT_EQ(s->p.state.EnteredValue, 5.0f);
+  EXPECT_EQ(s->term.pauses, 18);  // two growing openings of nine passes
+}
+
+}  // namespace
+}  // namespace magcircuit
