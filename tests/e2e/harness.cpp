@@ -84,24 +84,6 @@ int dosColourOf(const VTermColor& colour, bool isDefault) {
   return dosColourFromRgb(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // ---------------------------------------------------------------------------
 // DEC private modes (cursor, alternate screen) read straight off the byte
 // stream: the emulator does not know mode 47, and one place for both modes
@@ -254,12 +236,11 @@ CellView TermScreen::cellAt(int row, int col) const {
     return view;
   }
   vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, col - 1}, &cell);
-  view.ch.clear();
-  if (cell.chars[0] == 0) view.ch = " ";
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-    if (cell.chars[i] == 0xFFFFFFFFu) break;  // right half of a wide character
-    appendUtf8(view.ch, cell.chars[i]);
-  }
+  // The emulator's own UTF-8 of the cell; an erased cell gives none.
+  char text[VTERM_MAX_CHARS_PER_CELL * 4];
+  const VTermRect rect{row - 1, row, col - 1, col};
+  const std::size_t length = vterm_screen_get_text(impl_->screen, text, sizeof text, rect);
+  view.ch = length == 0 ? std::string(" ") : std::string(text, length);
   view.bold = cell.attrs.bold;
   view.blink = cell.attrs.blink;
   view.reverse = cell.attrs.reverse;
