@@ -66,6 +66,14 @@ TEST_P(FirstScreen, TitleBarAndBlankRowsCellForCell) {
     EXPECT_EQ(program.rowText(row), std::string(80, ' ')) << "row " << row << program.dump();
     EXPECT_TRUE(program.screen().rowAttrIs(row, 1, 80, kWhiteOnBlue, &where)) << where;
   }
+  // No cell is left in the terminal's own colours, whatever the phases draw.
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const CellView cell = program.cellAt(row, col);
+      ASSERT_GE(cell.attr(), 0) << "row " << row << " col " << col << ": " << cell
+                                << program.screen().dumpAttrs();
+    }
+  }
   EXPECT_FALSE(program.cursorVisible());
   EXPECT_TRUE(program.altScreenActive());
   EXPECT_TRUE(program.running());
