@@ -19,6 +19,7 @@ struct ProgramState {
 struct Program {
   explicit Program(Terminal& terminal) : con(terminal) {
     con.setKeyHook([this](const Key& key) { return trapIntercept(traps, key); });
+    con.setWakeCheck([this] { return trapReady(traps); });
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

@@ -124,7 +124,7 @@ void Console::CONTEXTMODE() {
 void Console::waitForInput() {
   // A key the hook took since the last wait is acted upon at the caller's
   // next poll point, so the wait must not block for another key first.
-  if (!keyTakenByHook_ && keys_.empty()) {
+  if (!keyTakenByHook_ && keys_.empty() && !(wakeCheck_ && wakeCheck_())) {
     terminal_.present(screen_);
     terminal_.waitForInput();
     pumpKeys();

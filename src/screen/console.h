@@ -44,6 +44,9 @@ class Console {
 
   // A decoded key for which the hook returns true never enters the key stream.
   void setKeyHook(std::function<bool(const Key&)> hook) { keyHook_ = std::move(hook); }
+  // True when work is ready for the caller's next poll point (a pending
+  // function key); the wait then returns without blocking.
+  void setWakeCheck(std::function<bool()> check) { wakeCheck_ = std::move(check); }
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -66,6 +69,7 @@ class Console {
   bool scrollOwed_ = false;
   std::deque<Key> keys_;
   std::function<bool(const Key&)> keyHook_;
+  std::function<bool()> wakeCheck_;
   bool keyTakenByHook_ = false;
 };
 
