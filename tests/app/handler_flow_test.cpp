@@ -81,10 +81,10 @@ void expectAboutOver(const Screen& actual, const Screen& under) {
   }
 }
 
-// The menu as it stands over the waiting entry.
+// The menu as it stands over the waiting entry, its bar on "Закончить".
 Screen menuOverEntry() {
-  auto s = std::make_unique<Session>();
-  return s->waitingAfter({fkey(10)});
+  const Session s;
+  return test::withMenuBar(test::withWindow(s.underEntry, test::finishMenu()), 11);
 }
 
 TEST(HandlerFlow, F1ShowsTheInputHelpOverTheEntry) {

@@ -155,6 +155,27 @@ inline ExpectedWindow aboutWindow() {
           }};
 }
 
+// The finish menu, without its bar.
+inline ExpectedWindow finishMenu() {
+  return {10,
+          20,
+          4,
+          37,
+          95,
+          true,
+          {
+              {10, 30, "  Что делать ?  "},
+              {11, 34, "Закончить"},
+              {12, 31, "Повторить ввод"},
+          }};
+}
+
+// The menu's bar, black on light grey, over the inside of one of its rows.
+inline Screen withMenuBar(Screen s, int row) {
+  for (int col = 21; col <= 55; ++col) s.at(row, col).attr = 112;
+  return s;
+}
+
 inline constexpr int kCreditRows[] = {13, 14, 15, 17, 18, 19};
 
 // Empty when the row holds, between the about window's single frame lines, a
