@@ -31,7 +31,7 @@ float entryTextValue(std::string_view text) {
     }
   }
   if (!anyDigit) return 0.0f;
-  if (number.front() == '.') number.insert(0, "0");
+  if (number.front() == '.') number = "0" + number;
   float value = 0.0f;
   // from_chars rounds the exact decimal once to the nearest float.
   std::from_chars(number.data(), number.data() + number.size(), value);
