@@ -1,0 +1,106 @@
+// The status line's routines: text, colours, beep and where they leave the
+// output position.
+#include "circuit/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/screen_text.h"
+#include "support/scripted_terminal.h"
+
+namespace magcircuit::test {
+namespace {
+
+struct StatusCase {
+  const char* name;
+  std::function<void(Program&)> routine;
+  int fieldRow;
+  std::string_view text;
+  int attr;       // of columns 1..79
+  int attrAfter;  // current attribute afterwards
+  int beeps;
+  int rowAfter, colAfter;  // output position afterwards
+  friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StatusLineTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusLineTest, WritesItsTextInItsColours) {
+  const StatusCase& c = GetParam();
+  ScriptedTerminal term;
+  Program p(term);
+  p.con.CONCOLOR(15, 1);
+  p.con.CONCLEAR();
+  p.state.FieldRow = c.fieldRow;
+  p.state.FieldCol = 35;
+  c.routine(p);
+  const Screen& s = p.con.screen();
+  EXPECT_EQ(rowText(s, 25, 1, 79), c.text);
+  EXPECT_TRUE(rowAttrIs(s, 25, 1, 79, c.attr));
+  EXPECT_EQ(s.at(25, 80), (Cell{' ', 31}));  // column 80 is never written
+  EXPECT_EQ(p.con.attribute(), c.attrAfter);
+  EXPECT_EQ(term.beeps, c.beeps);
+  EXPECT_EQ(p.con.row(), c.rowAfter);
+  EXPECT_EQ(p.con.col(), c.colAfter);
+  for (int row = 1; row < 25; ++row) EXPECT_TRUE(rowAttrIs(s, row, 1, 80, 31)) << row;
+}
+
+constexpr std::string_view kBlank(
+    "                                                                               ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Routines, StatusLineTest,
+    ::testing::Values(
+        StatusCase{
+            "InputTitle", ShowInputTitle, 13,
+            "                 В В О Д   М Д С   И   R 0   М А Г Н И Т Н Ы Х                 ", 96,
+            31, 0, 13, 35},
+        StatusCase{
+            "ApproxTitle", ShowApproxTitle, 13,
+            "               З А Д А Н И Е   Н А Ч А Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я       ", 96,
+            31, 0, 25, 80},
+        StatusCase{
+            "IterationTitle", ShowIterationTitle, 13,
+            "               П О С Л Е Д О В А Т Е Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я         ", 96,
+            31, 0, 13, 35},
+        StatusCase{
+            "ZeroFlux", ShowZeroFluxError, 13,
+            "              О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )            ", 78,
+            31, 0, 25, 80},
+        StatusCase{
+            "SignsInRowOne", ShowSignError, 9,
+            "                 О Ш И Б К А   В   З Н А К А Х   Ф   И Л И   Um(i)             ", 78,
+            31, 0, 25, 80},
+        StatusCase{
+            "SignInLaterRows", ShowSignError, 11,
+            "                         О Ш И Б К А   В   З Н А К Е   Ф                       ", 78,
+            31, 0, 25, 80},
+        StatusCase{"SignAboveTheTable", ShowSignError, 7, kBlank, 31, 31, 0, 25, 1},
+        StatusCase{
+            "Divergence", ShowDivergence, 17,
+            "  П Р О Ц Е С С   Р А С Х О Д И Т С Я  !   П Р О В Е Р Ь Т Е   Д А Н Н Ы Е     ", 78,
+            78, 1, 25, 80},
+        StatusCase{
+            "TooManyIterations", ShowTooManyIterations, 23,
+            "  С Л И Ш К О М  М Н О Г О  И Т Е Р А Ц И Й   П Р О В Е Р Ь Т Е  Д А Н Н Ы Е   ", 78,
+            78, 0, 25, 80},
+        StatusCase{
+            "CalculationEnded", ShowCalculationEnded, 13,
+            "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ", 168,
+            168, 0, 25, 80}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatusLineLatinLetters, UmInTheSignsAlertAndRInTheInputTitle) {
+  ScriptedTerminal term;
+  Program p(term);
+  p.state.FieldRow = 9;
+  ShowSignError(p);
+  EXPECT_EQ(p.con.screen().at(25, 62).ch, 'U');
+  EXPECT_EQ(p.con.screen().at(25, 63).ch, 'm');
+  ShowInputTitle(p);
+  EXPECT_EQ(p.con.screen().at(25, 40).ch, 'R');
+}
+
+}  // namespace
+}  // namespace magcircuit::test
