@@ -1,8 +1,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <string>
 #include <string_view>
 
 #include "app/main_sequence.h"
@@ -15,37 +17,46 @@ using namespace magcircuit;
 namespace {
 
 constexpr std::string_view kUsage = "usage: magcircuit [--help | --version]\n";
+constexpr std::string_view kFaultReport =
+    "magcircuit: в расчете произошло деление на ноль или переполнение.\n"
+    "Проверьте исходные данные.\n";
 
-int reportArithmeticFault() {
-  std::fputs(
-      "magcircuit: в расчете произошло деление на ноль или переполнение.\n"
-      "Проверьте исходные данные.\n",
-      stderr);
-  return 3;
+void put(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Ends the program the way the signal would have, now that the terminal
+// is restored, so that the exit status tells the signal.
+int endBySignal(int sig) {
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+  return 128 + sig;  // only if the signal was blocked from outside
 }
 
 int runOnTerminal() {
   TtyTerminal terminal;
+  // Every way out restores the terminal before anything is printed.
   try {
     Program program(terminal);
     runProgram(program);
     terminal.restore();
-    std::printf("%.*s\n", static_cast<int>(kCreditLine.size()), kCreditLine.data());
+    put(stdout, terminal.localText(std::string(kCreditLine) + "\n"));
     return 0;
   } catch (const ArithmeticFault&) {
     terminal.restore();
-    return reportArithmeticFault();
-  } catch (const ProgrammingError& e) {
-    terminal.restore();
-    std::fprintf(stderr, "magcircuit: internal error: %s\n", e.what.c_str());
-    return 70;
+    put(stderr, terminal.localText(kFaultReport));
+    return 3;
   } catch (const TerminalEnd& end) {
     terminal.restore();
-    if (end.signal != 0) {
-      signal(end.signal, SIG_DFL);
-      raise(end.signal);
-    }
-    return 1;
+    return end.signal != 0 ? endBySignal(end.signal) : 1;
+  } catch (const ProgrammingError& e) {
+    terminal.restore();
+    put(stderr, "magcircuit: internal error: " + e.what + "\n");
+    return 70;
+  } catch (const std::exception& e) {
+    terminal.restore();
+    put(stderr, std::string("magcircuit: internal error: ") + e.what() + "\n");
+    return 70;
   }
 }
 
@@ -55,20 +66,22 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
-      std::printf("magcircuit: a trainer for the analysis of a three-branch magnetic circuit.\n%.*s",
-                  static_cast<int>(kUsage.size()), kUsage.data());
+      put(stdout, "magcircuit: a trainer for the analysis of a three-branch magnetic circuit.\n");
+      put(stdout, kUsage);
       return 0;
     }
     if (argc == 2 && arg == "--version") {
-      std::printf("magcircuit %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
+      put(stdout, "magcircuit " + std::string(kVersion) + "\n");
       return 0;
     }
-    std::fputs(kUsage.data(), stderr);
+    put(stderr, kUsage);
     return 2;
   }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("magcircuit: must be run in a terminal\n", stderr);
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    put(stderr, "magcircuit: must be run in a terminal\n");
     return 1;
   }
+  // The terminal's character set comes from the locale.
+  std::setlocale(LC_CTYPE, "");
   return runOnTerminal();
 }

@@ -1,165 +1,313 @@
 #include "screen/tty_terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "screen/alsa_output.h"
+#include "screen/charset.h"
 #include "screen/cp866.h"
 #include "screen/keydecoder.h"
+#include "screen/renderer.h"
+#include "screen/signals.h"
+#include "screen/tone_queue.h"
+#include "screen/tty_io.h"
 
 namespace magcircuit {
 namespace {
 
-int gSignalPipe[2] = {-1, -1};
-termios gSavedTermios{};
-bool gTermiosSaved = false;
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
 
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
 
-void onSignal(int sig) {
-  const int saved = errno;
-  const unsigned char byte = static_cast<unsigned char>(sig);
-  if (gSignalPipe[1] >= 0) (void)!write(gSignalPipe[1], &byte, 1);
-  errno = saved;
+// Alternate screen on, cursor hidden.
+constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?25l";
+// Colours reset, cursor shown, main screen back.
+constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The Linux console has no alternate screen: it is cleared instead, so the
+// program's last screen does not stay under the shell.
+constexpr std::string_view kLeaveLinuxConsole = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+// The console bell as the beep (800 Hz, 247 ms), and back to its defaults.
+constexpr std::string_view kLinuxBellSetup = "\x1b[10;800]\x1b[11;247]";
+constexpr std::string_view kLinuxBellDefaults = "\x1b[10]\x1b[11]";
+
+std::string_view envOr(const char* name, std::string_view fallback = {}) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string_view(value) : fallback;
 }
 
-void writeAll(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
 }
 
-// DOS colour order to ANSI colour order.
-constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::string sgrFor(std::uint8_t attr) {
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  std::string s = "\x1b[0;";
-  s += std::to_string(fg >= 8 ? 90 + kAnsiOf[fg - 8] : 30 + kAnsiOf[fg]);
-  s += ';';
-  s += std::to_string(40 + kAnsiOf[bg]);
-  if (attr & 0x80) s += ";5";
-  s += 'm';
-  return s;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+// Milliseconds for poll(), rounded up so that a wake never comes early and
+// turns into a spin; -1 (no timeout) when nothing is due.
+int pollTimeout(std::optional<TimePoint> due) {
+  if (!due) return -1;
+  const auto left = *due - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<long long>(ms, 60'000));
 }
 
 }  // namespace
 
 struct TtyTerminal::State {
-  KeyDecoder decoder{flavorFromTerm(getenv("TERM") ? getenv("TERM") : "")};
-  std::optional<Screen> shown;
+  State();
+
+  void enter();
+  void leave();
+  void send(std::string_view bytes);
+  void sendFrame(const std::string& bytes);
+  void readInput();
+  void expireDecoder(TimePoint now);
+  void handleSignals();
+  void runTimers(TimePoint now);
+  std::optional<TimePoint> nextTimer() const;
+  void sleepUntil(TimePoint until);
+  void ringDueBell(TimePoint now);
+
+  const int in = STDIN_FILENO;
+  const int out = STDOUT_FILENO;
+  const bool linuxConsole;
+  OutputCharset charset;
+  Renderer renderer;
+  KeyDecoder decoder;
+  std::vector<Key> keys;  // decoded, not yet taken
+
+  ToneQueue tones;
+  std::unique_ptr<AlsaTones> alsa;
+  bool consoleBell = false;  // the Linux console's bell is set to the beep
+
+  termios saved{};
+  bool haveSaved = false;
+  bool active = false;  // raw modes and the alternate screen are on
+  bool gone = false;    // the terminal hung up or stopped taking output
   bool restored = false;
+  std::optional<TimePoint> nextBlink;
 };
 
-TtyTerminal::TtyTerminal() : state_(std::make_unique<State>()) {
-  if (pipe(gSignalPipe) == 0) {
-    fcntl(gSignalPipe[0], F_SETFL, O_NONBLOCK);
-    fcntl(gSignalPipe[1], F_SETFL, O_NONBLOCK);
-  }
-  struct sigaction sa {};
-  sa.sa_handler = onSignal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+TtyTerminal::State::State()
+    : linuxConsole(envOr("TERM") == "linux"),
+      charset(OutputCharset::fromLocale()),
+      renderer(colorModeFor(envOr("TERM"), envOr("COLORTERM")), charset, terminalSize(out)),
+      decoder(flavorFromTerm(envOr("TERM"))) {}
 
-  if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) {
-    gTermiosSaved = true;
-    termios raw = gSavedTermios;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+void TtyTerminal::State::enter() {
+  if (haveSaved) {
+    const termios raw = rawModes(saved);
+    ::tcsetattr(in, TCSANOW, &raw);
   }
-  writeAll(kEnterSequence);
+  std::string leaveBytes(linuxConsole ? kLeaveLinuxConsole : kLeaveScreen);
+  std::string enterBytes(kEnterScreen);
+  if (consoleBell) {
+    enterBytes += kLinuxBellSetup;
+    leaveBytes += kLinuxBellDefaults;
+  }
+  if (haveSaved) signals::armEmergencyRestore(in, out, leaveBytes, saved);
+  active = true;
+  send(enterBytes);
 }
 
-TtyTerminal::~TtyTerminal() { restore(); }
+void TtyTerminal::State::leave() {
+  if (!active) return;
+  active = false;
+  std::string leaveBytes(linuxConsole ? kLeaveLinuxConsole : kLeaveScreen);
+  if (consoleBell) leaveBytes += kLinuxBellDefaults;
+  send(leaveBytes);
+  if (haveSaved) ::tcsetattr(in, TCSANOW, &saved);
+  signals::disarmEmergencyRestore();
+}
+
+void TtyTerminal::State::send(std::string_view bytes) {
+  if (bytes.empty() || gone) return;
+  if (!writeAll(out, bytes)) gone = true;
+}
+
+void TtyTerminal::State::sendFrame(const std::string& bytes) {
+  send(bytes);
+  if (!renderer.blinking()) {
+    nextBlink.reset();
+  } else if (!nextBlink) {
+    nextBlink = Clock::now() + kBlinkHalfPeriod;
+  }
+}
+
+void TtyTerminal::State::readInput() {
+  char buffer[4096];
+  for (;;) {
+    pollfd p{in, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return;
+    if (!(p.revents & POLLIN)) {
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) gone = true;
+      return;
+    }
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {  // readable yet nothing to read, or EIO: the terminal is gone
+      gone = true;
+      return;
+    }
+    decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now(), keys);
+    // Typed at a screen that cannot be seen: not meant for the program.
+    if (renderer.tooSmall()) keys.clear();
+  }
+}
+
+void TtyTerminal::State::expireDecoder(TimePoint now) {
+  const auto due = decoder.deadline();
+  if (!due || *due > now) return;
+  decoder.expire(now, keys);
+  if (renderer.tooSmall()) keys.clear();
+}
+
+void TtyTerminal::State::handleSignals() {
+  bool repaint = false;
+  bool resized = false;
+  for (std::vector<int> caught; !(caught = signals::takeCaught()).empty();) {
+    for (int sig : caught) {
+      if (signals::isEnding(sig)) throw TerminalEnd{sig};
+    }
+    const auto has = [&caught](int sig) {
+      return std::find(caught.begin(), caught.end(), sig) != caught.end();
+    };
+    if (has(SIGTSTP)) {
+      leave();
+      signals::stopSelf();  // back here after fg; its SIGCONT is read next pass
+    }
+    if (has(SIGTSTP) || has(SIGCONT)) {
+      enter();
+      repaint = true;
+    }
+    if (has(SIGWINCH)) resized = true;
+  }
+  if (repaint) {
+    sendFrame(renderer.repaint(terminalSize(out)));
+  } else if (resized) {
+    sendFrame(renderer.resize(terminalSize(out)));
+  }
+}
+
+std::optional<TimePoint> TtyTerminal::State::nextTimer() const {
+  std::optional<TimePoint> due = earliest(decoder.deadline(), nextBlink);
+  if (!alsa) due = earliest(due, tones.nextStart());
+  return due;
+}
+
+void TtyTerminal::State::runTimers(TimePoint now) {
+  expireDecoder(now);
+  if (nextBlink && *nextBlink <= now) {
+    send(renderer.toggleBlink());
+    // Steady steps; after a long busy spell the next toggle is a full step away.
+    nextBlink = std::max(*nextBlink + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
+  }
+  if (!alsa) ringDueBell(now);
+}
+
+void TtyTerminal::State::ringDueBell(TimePoint now) {
+  // One bell per tone at the tone's start; the bell stands for the whole tone.
+  if (tones.takeStarted(now) > 0) send("\a");
+}
+
+void TtyTerminal::State::sleepUntil(TimePoint until) {
+  for (;;) {
+    if (gone) throw TerminalEnd{0};
+    if (Clock::now() >= until) return;
+    // The terminal is watched only for a hang-up: keys stay unread.
+    pollfd fds[2] = {{in, 0, 0}, {signals::pipeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, pollTimeout(earliest(until, nextTimer())));
+    if (ready < 0 && errno != EINTR) gone = true;
+    if (fds[1].revents & POLLIN) handleSignals();
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) gone = true;
+    runTimers(Clock::now());
+  }
+}
+
+TtyTerminal::TtyTerminal() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.haveSaved = ::tcgetattr(s.in, &s.saved) == 0;
+  signals::install();
+  s.enter();
+  // Opened on the alternate screen: whatever the sound library might print
+  // there is wiped by the first frame.
+  if (envOr("SSH_CONNECTION").empty()) s.alsa = AlsaTones::open();
+  if (!s.alsa && s.linuxConsole) {
+    s.consoleBell = true;
+    s.enter();  // sets the bell, and its reset joins the restore
+  }
+  if (s.linuxConsole) {
+    if (auto probe = linuxModifierProbe(s.in)) s.decoder.setModifierProbe(std::move(probe));
+  }
+}
+
+TtyTerminal::~TtyTerminal() {
+  restore();
+}
 
 void TtyTerminal::restore() {
-  if (state_->restored) return;
-  state_->restored = true;
-  writeAll(kLeaveSequence);
-  if (gTermiosSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTermios);
+  State& s = *state_;
+  if (s.restored) return;
+  s.restored = true;
+  if (s.alsa) s.alsa->finish();
+  s.leave();
+  signals::uninstall();
+}
+
+std::string TtyTerminal::localText(std::string_view utf8) const {
+  if (state_->charset.isUtf8()) return std::string(utf8);
+  return state_->charset.convert(cp(utf8));
 }
 
 void TtyTerminal::present(const Screen& screen) {
-  std::string out;
-  int lastAttr = -1;
-  for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kCols; ++col) {
-      const Cell& cell = screen.at(row, col);
-      if (state_->shown && state_->shown->at(row, col) == cell) continue;
-      out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
-      if (cell.attr != lastAttr) {
-        out += sgrFor(cell.attr);
-        lastAttr = cell.attr;
-      }
-      appendUtf8(out, cp866ToUnicode(cell.ch));
-    }
-  }
-  state_->shown = screen;
-  if (!out.empty()) writeAll(out);
+  if (!state_->active) return;
+  state_->sendFrame(state_->renderer.render(screen));
 }
 
 void TtyTerminal::takeKeys(std::vector<Key>& out) {
-  char buffer[512];
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n > 0) {
-      state_->decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
-                           KeyDecoder::Clock::now(), out);
-      continue;
-    }
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return;
-    if (n < 0 && errno == EAGAIN) return;
-  }
+  State& s = *state_;
+  if (!s.gone) s.readInput();
+  s.expireDecoder(Clock::now());
+  for (Key& key : s.keys) out.push_back(std::move(key));
+  s.keys.clear();
 }
 
 void TtyTerminal::waitForInput() {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
-  const int ready = ::poll(fds, 2, -1);
-  if (ready <= 0) return;
-  if (fds[1].revents & POLLIN) {
-    unsigned char sig = 0;
-    if (::read(gSignalPipe[0], &sig, 1) == 1) throw TerminalEnd{sig};
+  State& s = *state_;
+  while (s.keys.empty()) {
+    if (s.gone) throw TerminalEnd{0};
+    pollfd fds[2] = {{s.in, POLLIN, 0}, {signals::pipeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, pollTimeout(s.nextTimer()));
+    if (ready < 0 && errno != EINTR) s.gone = true;
+    if (fds[1].revents & POLLIN) s.handleSignals();
+    if (fds[0].revents != 0) s.readInput();
+    s.runTimers(Clock::now());
   }
-  if (fds[0].revents & (POLLHUP | POLLERR)) throw TerminalEnd{0};
 }
 
-void TtyTerminal::beep() { writeAll("\a"); }
+void TtyTerminal::beep() {
+  State& s = *state_;
+  if (s.tones.full(Clock::now())) s.sleepUntil(s.tones.placeFreeAt(Clock::now()));
+  s.tones.push(Clock::now());
+  if (s.alsa) {
+    s.alsa->play();
+  } else {
+    s.ringDueBell(Clock::now());
+  }
+}
 
 void TtyTerminal::pause(std::chrono::milliseconds duration) {
-  ::poll(nullptr, 0, static_cast<int>(duration.count()));
+  state_->sleepUntil(Clock::now() + duration);
 }
 
 }  // namespace magcircuit

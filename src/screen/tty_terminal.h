@@ -1,6 +1,7 @@
 #pragma once
-// The real terminal: raw keyboard, alternate screen, the cells drawn as
-// UTF-8 with colours. Gives the terminal back as it found it.
+// The real terminal: raw keyboard, alternate screen, the cells drawn with
+// colours through the renderer, the beep, the signals. Gives the terminal
+// back as it found it on every way out.
 #include <memory>
 
 #include "screen/terminal.h"
@@ -21,12 +22,18 @@ class TtyTerminal final : public Terminal {
 
   void present(const Screen& screen) override;
   void takeKeys(std::vector<Key>& out) override;
+  // Throws TerminalEnd when an ending signal came or the terminal went away.
   void waitForInput() override;
   void beep() override;
+  // Handles signals meanwhile, so it may throw TerminalEnd too.
   void pause(std::chrono::milliseconds duration) override;
 
-  // Leaves the alternate screen and restores the terminal's modes; safe to call twice.
+  // Lets a sounding tone end, leaves the alternate screen and restores the
+  // terminal's modes; safe to call twice.
   void restore();
+  // A text for stdout or stderr in the terminal's character set
+  // (UTF-8 in, converted where the locale is not UTF-8).
+  std::string localText(std::string_view utf8) const;
 
  private:
   struct State;

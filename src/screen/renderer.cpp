@@ -1,0 +1,191 @@
+#include "screen/renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "screen/cp866.h"
+
+namespace magcircuit {
+namespace {
+
+constexpr std::uint8_t kBlinkBit = 0x80;
+// The colours the clear leaves around a centred screen: light grey on black.
+constexpr Pen kClearPen{7, 0};
+
+Pen penOf(Cell shown) {
+  return Pen{shown.attr & 0x0F, (shown.attr >> 4) & 0x07};
+}
+
+std::string cursorTo(int row, int col) {
+  if (row == 1 && col == 1) return "\x1b[H";
+  if (col == 1) return "\x1b[" + std::to_string(row) + 'H';
+  return "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+}
+
+std::string columnTo(int col) {
+  return col == 1 ? "\r" : "\x1b[" + std::to_string(col) + 'G';
+}
+
+// Greedy word wrap of a code page 866 text into lines of at most `width` cells.
+std::vector<std::string> wrapText(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  const auto limit = static_cast<std::size_t>(std::max(width, 1));
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    start = end + 1;
+    while (word.size() > limit) {  // a word wider than the terminal is cut
+      if (!line.empty()) lines.push_back(std::move(line)), line.clear();
+      lines.push_back(word.substr(0, limit));
+      word.erase(0, limit);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<std::string> tooSmallParagraphs(TermSize size) {
+  const std::string now = std::to_string(size.cols) + " x " + std::to_string(size.rows);
+  return {
+      "magcircuit needs a terminal of at least 80 x 25 characters; this one is " + now +
+          ". Please make the window larger.",
+      cp("Для magcircuit нужен терминал не меньше 80 x 25 знаков, а этот ") + now +
+          cp(". Увеличьте, пожалуйста, окно."),
+  };
+}
+
+}  // namespace
+
+Renderer::Renderer(ColorMode mode, OutputCharset charset, TermSize size)
+    : mode_(mode), charset_(std::move(charset)) {
+  (void)resize(size);
+}
+
+std::string Renderer::render(const Screen& screen) {
+  frame_ = screen;
+  blinking_ = std::any_of(screen.cells.begin(), screen.cells.end(),
+                          [](Cell c) { return (c.attr & kBlinkBit) != 0; });
+  // A blink that starts again starts visible.
+  if (!blinking_) blinkVisible_ = true;
+  if (tooSmall()) return messageShown_ ? std::string() : tooSmallMessage();
+  if (messageShown_) {
+    messageShown_ = false;
+    fresh_ = true;
+  }
+  return paint(screen);
+}
+
+std::string Renderer::toggleBlink() {
+  if (!frame_ || !blinking_) return {};
+  blinkVisible_ = !blinkVisible_;
+  return tooSmall() ? std::string() : paint(*frame_);
+}
+
+std::string Renderer::resize(TermSize size) {
+  size_ = size;
+  rowOffset_ = std::max(0, (size.rows - kRows) / 2);
+  colOffset_ = std::max(0, (size.cols - kCols) / 2);
+  fresh_ = true;
+  messageShown_ = false;
+  forgetCursor();
+  return frame_ ? render(*frame_) : std::string();
+}
+
+std::string Renderer::repaint(TermSize size) {
+  pen_ = Pen{};
+  return resize(size);
+}
+
+Cell Renderer::shownAs(Cell cell) const {
+  const int bg = (cell.attr >> 4) & 0x07;
+  const bool hidden = (cell.attr & kBlinkBit) && !blinkVisible_;
+  const int fg = hidden ? bg : cell.attr & 0x0F;
+  return Cell{cell.ch, static_cast<std::uint8_t>((bg << 4) | fg)};
+}
+
+std::string Renderer::paint(const Screen& screen) {
+  std::string out;
+  if (fresh_) {
+    setPen(out, kClearPen);
+    out += "\x1b[2J";
+    forgetCursor();
+  }
+  for (int index = 0; index < kCellCount; ++index) {
+    const Cell cell = shownAs(screen.cells[static_cast<std::size_t>(index)]);
+    Cell& shown = shown_.cells[static_cast<std::size_t>(index)];
+    if (!fresh_ && cell == shown) continue;
+    moveTo(out, index / kCols + 1 + rowOffset_, index % kCols + 1 + colOffset_, index);
+    setPen(out, penOf(cell));
+    out += charset_.bytesFor(cell.ch);
+    shown = cell;
+    // Past the last column the cursor waits to wrap; terminals differ in
+    // what they do next, so its place is not relied on.
+    if (++curCol_ > size_.cols) forgetCursor();
+  }
+  fresh_ = false;
+  return out;
+}
+
+void Renderer::moveTo(std::string& out, int row, int col, int index) {
+  if (curRow_ == row && curCol_ == col) return;
+  std::string move;
+  if (curRow_ == row && curCol_ > 0) {
+    move = columnTo(col);
+  } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1) {
+    move = "\r\n";
+  } else {
+    move = cursorTo(row, col);
+  }
+  // A few unchanged cells in the same colours are cheaper to write again
+  // than to jump over.
+  if (curRow_ == row && curCol_ > 0 && curCol_ < col) {
+    const int skipped = col - curCol_;
+    const std::string again = gapBytes(index - skipped, skipped);
+    if (!again.empty() && again.size() < move.size()) move = again;
+  }
+  out += move;
+  curRow_ = row;
+  curCol_ = col;
+}
+
+std::string Renderer::gapBytes(int index, int count) const {
+  std::string bytes;
+  for (int i = index; i < index + count; ++i) {
+    const Cell shown = shown_.cells[static_cast<std::size_t>(i)];
+    if (penOf(shown) != pen_) return {};
+    bytes += charset_.bytesFor(shown.ch);
+  }
+  return bytes;
+}
+
+void Renderer::setPen(std::string& out, const Pen& pen) {
+  out += sgrChange(pen_, pen, mode_);
+  pen_ = pen;
+}
+
+std::string Renderer::tooSmallMessage() {
+  std::string out = "\x1b[0m\x1b[2J";
+  pen_ = Pen{};  // the terminal's own colours, which are no palette colour
+  int row = 1;
+  for (const std::string& paragraph : tooSmallParagraphs(size_)) {
+    for (const std::string& line : wrapText(paragraph, size_.cols)) {
+      if (row > size_.rows) break;
+      out += cursorTo(row++, 1) + charset_.convert(line);
+    }
+    ++row;  // a blank line between the languages
+  }
+  forgetCursor();
+  messageShown_ = true;
+  return out;
+}
+
+}  // namespace magcircuit

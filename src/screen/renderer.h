@@ -1,0 +1,67 @@
+#pragma once
+// Turns frames of the cell model into the bytes that make a terminal show
+// them. Pure: it remembers what the terminal shows and answers each new
+// frame with only the changes, but does no I/O itself.
+#include <optional>
+#include <string>
+
+#include "screen/cells.h"
+#include "screen/charset.h"
+#include "screen/palette.h"
+
+namespace magcircuit {
+
+struct TermSize {
+  int cols = kCols;
+  int rows = kRows;
+  bool operator==(const TermSize&) const = default;
+};
+
+class Renderer {
+ public:
+  Renderer(ColorMode mode, OutputCharset charset, TermSize size);
+
+  // The bytes that bring the terminal to this frame; empty when nothing changed.
+  std::string render(const Screen& screen);
+  // Flips the blink phase and repaints the blinking cells of the last frame.
+  std::string toggleBlink();
+  // The terminal has a new size: everything is drawn again.
+  std::string resize(TermSize size);
+  // The terminal's contents and colours are lost (after a suspend): everything
+  // is drawn again, at the size it has now.
+  std::string repaint(TermSize size);
+
+  // Smaller than 80 x 25: a message stands where the screen would be.
+  bool tooSmall() const { return size_.cols < kCols || size_.rows < kRows; }
+  // The last frame has cells with the blink bit, so the blink timer must run.
+  bool blinking() const { return blinking_; }
+  bool blinkVisible() const { return blinkVisible_; }
+  TermSize size() const { return size_; }
+
+ private:
+  Cell shownAs(Cell cell) const;
+  std::string paint(const Screen& screen);
+  std::string tooSmallMessage();
+  void moveTo(std::string& out, int row, int col, int index);
+  std::string gapBytes(int index, int count) const;
+  void setPen(std::string& out, const Pen& pen);
+  void forgetCursor() { curRow_ = curCol_ = 0; }
+
+  ColorMode mode_;
+  OutputCharset charset_;
+  TermSize size_;
+  int rowOffset_ = 0;
+  int colOffset_ = 0;
+
+  std::optional<Screen> frame_;  // the last frame asked for
+  Screen shown_{};               // the cells as the terminal shows them
+  bool fresh_ = true;            // the terminal must be cleared and drawn whole
+  bool messageShown_ = false;
+  bool blinking_ = false;
+  bool blinkVisible_ = true;
+  Pen pen_{};
+  int curRow_ = 0;  // the terminal's cursor, 1-based; 0 when not known
+  int curCol_ = 0;
+};
+
+}  // namespace magcircuit

@@ -1,0 +1,167 @@
+#include "screen/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define MAGCIRCUIT_HAVE_SANITIZER_HOOK 1
+#endif
+#endif
+
+namespace magcircuit::signals {
+namespace {
+
+constexpr std::array kNoted = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP};
+constexpr std::array kFatal = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+int gPipe[2] = {-1, -1};
+
+// The emergency restore: filled in before the terminal is changed, read
+// only by the fatal handler.
+char gRestoreBytes[256];
+std::size_t gRestoreLength = 0;
+termios gRestoreModes{};
+int gRestoreIn = -1;
+int gRestoreOut = -1;
+volatile sig_atomic_t gArmed = 0;
+
+// A stack for the fatal handler, so that a stack overflow can be reported too.
+alignas(16) char gAltStack[64 * 1024];
+
+void emergencyRestore() {
+  if (!gArmed) return;
+  gArmed = 0;
+  std::size_t done = 0;
+  while (done < gRestoreLength) {
+    const ssize_t n = ::write(gRestoreOut, gRestoreBytes + done, gRestoreLength - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  ::tcsetattr(gRestoreIn, TCSANOW, &gRestoreModes);
+}
+
+void onNoted(int sig) {
+  const int saved = errno;
+  const auto byte = static_cast<unsigned char>(sig);
+  if (gPipe[1] >= 0) (void)!::write(gPipe[1], &byte, 1);
+  errno = saved;
+}
+
+void onFatal(int sig) {
+  emergencyRestore();
+  // The handler was reset to the default on entry (SA_RESETHAND), so this
+  // ends the program the way the signal would have.
+  ::raise(sig);
+}
+
+#ifdef MAGCIRCUIT_HAVE_SANITIZER_HOOK
+void onSanitizerDeath() {
+  emergencyRestore();
+}
+#endif
+
+void setHandler(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void makePipe() {
+  if (gPipe[0] >= 0) return;
+  if (::pipe(gPipe) != 0) return;
+  for (int fd : gPipe) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+}  // namespace
+
+void install() {
+  makePipe();
+  stack_t stack{};
+  stack.ss_sp = gAltStack;
+  stack.ss_size = sizeof gAltStack;
+  ::sigaltstack(&stack, nullptr);
+  for (int sig : kNoted) {
+    // A signal the program was started to ignore (nohup, a background job
+    // of a plain shell) stays ignored.
+    struct sigaction old {};
+    if (isEnding(sig) && ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
+      continue;
+    }
+    setHandler(sig, onNoted, SA_RESTART);
+  }
+  for (int sig : kFatal) setHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  setHandler(SIGPIPE, SIG_IGN, 0);
+#ifdef MAGCIRCUIT_HAVE_SANITIZER_HOOK
+  __sanitizer_set_death_callback(onSanitizerDeath);
+#endif
+}
+
+void uninstall() {
+  for (int sig : kNoted) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    setHandler(sig, SIG_DFL, 0);
+  }
+  for (int sig : kFatal) setHandler(sig, SIG_DFL, 0);
+}
+
+int pipeFd() {
+  return gPipe[0];
+}
+
+std::vector<int> takeCaught() {
+  std::vector<int> caught;
+  unsigned char buffer[64];
+  for (;;) {
+    const ssize_t n = ::read(gPipe[0], buffer, sizeof buffer);
+    if (n > 0) {
+      caught.insert(caught.end(), buffer, buffer + n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return caught;
+  }
+}
+
+bool isEnding(int sig) {
+  return sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT;
+}
+
+void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const termios& modes) {
+  gArmed = 0;
+  gRestoreLength = std::min(bytes.size(), sizeof gRestoreBytes);
+  std::memcpy(gRestoreBytes, bytes.data(), gRestoreLength);
+  gRestoreModes = modes;
+  gRestoreIn = inFd;
+  gRestoreOut = outFd;
+  gArmed = 1;
+}
+
+void disarmEmergencyRestore() {
+  gArmed = 0;
+}
+
+void stopSelf() {
+  setHandler(SIGTSTP, SIG_DFL, 0);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  ::raise(SIGTSTP);  // the program stops here until SIGCONT
+  setHandler(SIGTSTP, onNoted, SA_RESTART);
+}
+
+}  // namespace magcircuit::signals

@@ -1,0 +1,36 @@
+#pragma once
+// The signals the terminal layer cares about. The handlers only note a
+// signal in a self-pipe; the program's thread turns the notes into actions
+// when it waits. A fatal signal cannot wait: its handler gives the
+// terminal back at once with async-signal-safe calls and lets the signal
+// end the program.
+#include <termios.h>
+
+#include <string_view>
+#include <vector>
+
+namespace magcircuit::signals {
+
+// Catches the signals below, ignores SIGPIPE; creates the self-pipe.
+void install();
+// Gives every signal its default action back (SIGPIPE stays ignored).
+void uninstall();
+
+// The pipe end that becomes readable when a signal was caught.
+int pipeFd();
+// The signals caught since the last call, oldest first.
+std::vector<int> takeCaught();
+
+// Signals that end the program once the terminal is restored.
+bool isEnding(int sig);
+
+// What a fatal signal (or a sanitizer's report) writes to `outFd` and which
+// modes it sets on `inFd` before the program dies.
+void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const termios& modes);
+void disarmEmergencyRestore();
+
+// Lets SIGTSTP stop the program now, as it would without the program's
+// handler; returns after the program has been continued.
+void stopSelf();
+
+}  // namespace magcircuit::signals
