@@ -51,10 +51,9 @@ def typed(text):
     if neg:
         exact = -exact
     guess = f32(float(exact))
-    # Correct rounding: the nearest float to the exact decimal.
-    best = min(f32_neighbours(abs(guess)) if guess >= 0 else f32_neighbours(-abs(guess)),
-               key=lambda v: abs(Fraction(v) - exact))
-    return best if guess != 0 or exact == 0 else guess
+    # Rounded once: of the float found through double and its neighbours, the
+    # one nearest to the exact decimal.
+    return min(f32_neighbours(guess), key=lambda v: abs(Fraction(v) - exact))
 
 
 def numformat(value, fmt):
@@ -211,18 +210,14 @@ def scenario(title, cells, voltages, rows, extra=None):
     return c
 
 
-def space_after(typed):
+def space_after(texts):
     """Space in the next row after these flux cells were confirmed with Enter
     (a rejected value stays stored as well)."""
     def run(c):
-        for i, t in enumerate(typed, 1):
-            c.flux[i] = f32(typed_value(t) / 1000)
+        for i, t in enumerate(texts, 1):
+            c.flux[i] = f32(typed(t) / 1000)
         c.result_row()
     return run
-
-
-def typed_value(t):
-    return typed(t)
 
 
 if __name__ == '__main__':
