@@ -1,21 +1,334 @@
-// Minimal decoder: plain bytes only. Replaced by the full decoder.
+// The byte-by-byte reading of terminal input: one state per kind of pending
+// sequence, so that every byte is looked at once however the input is cut
+// into reads, and nothing but a few numbers is kept for a sequence in progress.
 #include "screen/keydecoder.h"
 
+#include "screen/cp866.h"
+
 namespace magcircuit {
+namespace {
 
-TerminalFlavor flavorFromTerm(std::string_view) { return TerminalFlavor::Xterm; }
+constexpr unsigned char kEscByte = 0x1B;
+constexpr unsigned char kBel = 0x07;
+constexpr unsigned char kEnter = 13;
+constexpr unsigned char kBackspace = 8;
+// Ctrl+Space sends NUL; the PC reports it as the extended key 3.
+constexpr unsigned char kCtrlSpace = 3;
+// Bits of the Linux console's modifier state.
+constexpr int kProbeShift = 1;
+constexpr int kProbeCtrl = 4;
+constexpr int kProbeAlt = 8;
 
-void KeyDecoder::feed(std::string_view bytes, Clock::time_point, std::vector<Key>& out) {
-  for (char c : bytes) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b == 0x7F) b = 8;
-    if (b == '\n') b = '\r';
-    out.push_back(Key::ordinary(b));
+Key escKey() {
+  return Key::ordinary(kEscByte);
+}
+Key unknownKey() {
+  return Key::extended(scan::kUnknown);
+}
+
+bool isContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+TerminalFlavor flavorFromTerm(std::string_view term) {
+  if (term.starts_with("rxvt") || term.starts_with("urxvt")) return TerminalFlavor::Rxvt;
+  if (term.starts_with("linux")) return TerminalFlavor::LinuxConsole;
+  return TerminalFlavor::Xterm;
+}
+
+void KeyDecoder::feed(std::string_view bytes, Clock::time_point now, std::vector<Key>& out) {
+  // What waited too long was complete on its own; the new bytes start afresh.
+  expire(now, out);
+  for (char c : bytes) step(static_cast<unsigned char>(c), now, out);
+  if (state_ != State::Ground && !bytes.empty()) pendingSince_ = now;
+}
+
+std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
+  if (state_ == State::Ground) return std::nullopt;
+  return pendingSince_ + kEscWait;
+}
+
+void KeyDecoder::expire(Clock::time_point now, std::vector<Key>& out) {
+  if (state_ == State::Ground || now < pendingSince_ + kEscWait) return;
+  switch (state_) {
+    case State::Esc:
+      if (altPrefix_) out.push_back(escKey());
+      out.push_back(escKey());
+      break;
+    case State::Utf8:  // a cut character is dropped, only the Esc before it counts
+      if (altPrefix_) out.push_back(escKey());
+      break;
+    case State::Csi:
+    case State::Ss3:
+    case State::String:
+      abandon(out);
+      break;
+    default:
+      out.push_back(unknownKey());
+      break;
+  }
+  toGround();
+}
+
+void KeyDecoder::step(unsigned char byte, Clock::time_point now, std::vector<Key>& out) {
+  // A state that cannot take the byte ends its sequence and leaves the byte to
+  // the state it returns to (ground, or Esc); each of those takes it.
+  for (bool taken = false; !taken;) {
+    switch (state_) {
+      case State::Ground:
+        taken = ground(byte, now, out);
+        break;
+      case State::Utf8:
+        taken = utf8(byte, out);
+        break;
+      case State::Esc:
+        taken = escape(byte, out);
+        break;
+      case State::Csi:
+      case State::Ss3:
+      case State::LinuxFn:
+      case State::Mouse:
+        taken = controlSequence(byte, out);
+        break;
+      case State::String:
+      case State::StringEsc:
+        taken = string(byte, out);
+        break;
+    }
   }
 }
 
-std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const { return std::nullopt; }
+bool KeyDecoder::ground(unsigned char byte, Clock::time_point now, std::vector<Key>& out) {
+  const bool lfEndsEnter = afterCr_ && now - crAt_ < kEscWait;
+  afterCr_ = false;
+  switch (byte) {
+    case kEscByte:
+      state_ = State::Esc;
+      altPrefix_ = false;
+      return true;
+    case '\r':
+      afterCr_ = true;
+      crAt_ = now;
+      out.push_back(Key::ordinary(kEnter));
+      return true;
+    case '\n':  // LF alone is Enter too; CR LF (pasted lines) is one Enter
+      if (!lfEndsEnter) out.push_back(Key::ordinary(kEnter));
+      return true;
+    case 0x7F:
+    case 0x08:
+      out.push_back(Key::ordinary(kBackspace));
+      return true;
+    case 0x00:
+      out.push_back(Key::extended(kCtrlSpace));
+      return true;
+    default:
+      break;
+  }
+  if (byte < 0x80) {
+    out.push_back(Key::ordinary(byte));
+  } else {
+    startUtf8(byte);  // a byte that cannot start a character is dropped
+  }
+  return true;
+}
 
-void KeyDecoder::expire(Clock::time_point, std::vector<Key>&) {}
+bool KeyDecoder::escape(unsigned char byte, std::vector<Key>& out) {
+  if (byte == kEscByte) {
+    // ESC ESC: the first may be Alt for what the second starts (rxvt sends
+    // Alt+F1 so); a third shows that the first was a key of its own.
+    if (altPrefix_) out.push_back(escKey());
+    altPrefix_ = true;
+    return true;
+  }
+  if (altPrefix_ && byte != '[' && byte != 'O') {
+    out.push_back(escKey());
+    altPrefix_ = false;
+    return false;
+  }
+  introducer_ = byte;
+  bare_ = true;
+  switch (byte) {
+    case '[':
+    case 'O':
+      state_ = byte == '[' ? State::Csi : State::Ss3;
+      params_ = {};
+      privateOrIntermediate_ = false;
+      return true;
+    case ']':
+    case 'P':
+    case 'X':
+    case '^':
+    case '_':
+      state_ = State::String;
+      return true;
+    default:
+      break;
+  }
+  if (byte >= 0x80) {
+    if (startUtf8(byte)) {
+      altPrefix_ = true;
+    } else {
+      out.push_back(escKey());
+      toGround();
+    }
+    return true;
+  }
+  out.push_back(keymap::altKey(byte));
+  toGround();
+  return true;
+}
+
+bool KeyDecoder::startUtf8(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    utf8Left_ = 1;
+    utf8Code_ = lead & 0x1F;
+    utf8Min_ = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    utf8Left_ = 2;
+    utf8Code_ = lead & 0x0F;
+    utf8Min_ = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    utf8Left_ = 3;
+    utf8Code_ = lead & 0x07;
+    utf8Min_ = 0x10000;
+  } else {
+    return false;
+  }
+  state_ = State::Utf8;
+  return true;
+}
+
+bool KeyDecoder::utf8(unsigned char byte, std::vector<Key>& out) {
+  if (!isContinuation(byte)) {  // cut short: drop it and read the byte afresh
+    if (altPrefix_) out.push_back(escKey());
+    toGround();
+    return false;
+  }
+  utf8Code_ = (utf8Code_ << 6) | (byte & 0x3F);
+  if (--utf8Left_ == 0) finishUtf8(out);
+  return true;
+}
+
+void KeyDecoder::finishUtf8(std::vector<Key>& out) {
+  const char32_t c = utf8Code_;
+  const bool wellFormed = c >= utf8Min_ && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+  if (!wellFormed) {
+    if (altPrefix_) out.push_back(escKey());
+  } else if (altPrefix_) {
+    out.push_back(keymap::altKey(c));
+  } else {
+    // The code page's control-code glyphs (an arrow glyph is 27) must not act
+    // as Esc, Enter or Backspace: only its upper half is typed.
+    const int code = unicodeToCp866(c);
+    out.push_back(code >= 0x80 ? Key::ordinary(static_cast<unsigned char>(code)) : unknownKey());
+  }
+  toGround();
+}
+
+bool KeyDecoder::controlSequence(unsigned char byte, std::vector<Key>& out) {
+  if (state_ == State::Mouse) {  // X10 mouse report: three raw bytes
+    if (--mouseBytesLeft_ == 0) {
+      out.push_back(unknownKey());
+      toGround();
+    }
+    return true;
+  }
+  if (byte < 0x20 || byte >= 0x7F) {  // a key cut into the sequence
+    abandon(out);
+    return false;
+  }
+  if (state_ == State::LinuxFn) {
+    emitName(keymap::linuxFunctionName(byte), out);
+    return true;
+  }
+  const bool first = bare_;
+  bare_ = false;
+  if (state_ == State::Csi && first && byte == '[') {
+    state_ = State::LinuxFn;
+  } else if (byte >= 0x40 || (byte == '$' && flavor_ == TerminalFlavor::Rxvt)) {
+    finishSequence(byte, out);  // rxvt ends its Shift keys in $, elsewhere an intermediate
+  } else if (byte < 0x30 || (byte >= '<' && byte <= '?')) {
+    privateOrIntermediate_ = true;  // reports and mouse: nothing the keyboard sends
+  } else {
+    params_.add(byte);
+  }
+  return true;
+}
+
+void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
+  if (privateOrIntermediate_) {
+    out.push_back(unknownKey());
+    toGround();
+  } else if (state_ == State::Csi && final == 'M' && !params_.any) {
+    state_ = State::Mouse;
+    mouseBytesLeft_ = 3;
+  } else if (state_ == State::Csi) {
+    emitName(keymap::csiKeyName(params_, final, flavor_), out);
+  } else {
+    emitName(keymap::ss3KeyName(params_, final), out);
+  }
+}
+
+void KeyDecoder::emitName(keymap::KeyName name, std::vector<Key>& out) {
+  if (altPrefix_) name.mods |= keymap::kAlt;
+  if (name.kind == keymap::KeyName::Kind::Function && flavor_ == TerminalFlavor::LinuxConsole &&
+      probe_) {
+    const int held = probe_();
+    if (held & kProbeShift) name.mods |= keymap::kShift;
+    if (held & kProbeCtrl) name.mods |= keymap::kCtrl;
+    if (held & kProbeAlt) name.mods |= keymap::kAlt;
+    if (name.unshifted != 0 && !(held & kProbeShift)) {
+      name.code = name.unshifted;
+      name.mods &= ~keymap::kShift;
+    }
+  }
+  out.push_back(keymap::keyFor(name));
+  toGround();
+}
+
+bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
+  if (state_ == State::StringEsc) {
+    out.push_back(unknownKey());
+    if (byte == '\\') {  // ST ends the string
+      toGround();
+      return true;
+    }
+    state_ = State::Esc;  // any other Esc ends the string and starts anew
+    altPrefix_ = false;
+    return false;
+  }
+  if (bare_ && (byte < 0x20 || byte == 0x7F)) {  // Alt+key, then another key
+    abandon(out);
+    return false;
+  }
+  bare_ = false;
+  if (byte == kEscByte) {
+    state_ = State::StringEsc;
+  } else if (byte == kBel && introducer_ == ']') {
+    out.push_back(unknownKey());
+    toGround();
+  }
+  return true;
+}
+
+void KeyDecoder::abandon(std::vector<Key>& out) {
+  // Esc and one introducer byte alone were Alt with that key.
+  const bool introducerOnly =
+      bare_ && (state_ == State::Csi || state_ == State::Ss3 || state_ == State::String);
+  if (introducerOnly) {
+    if (altPrefix_) out.push_back(escKey());
+    out.push_back(keymap::altKey(introducer_));
+  } else {
+    out.push_back(unknownKey());
+  }
+  toGround();
+}
+
+void KeyDecoder::toGround() {
+  state_ = State::Ground;
+  altPrefix_ = false;
+}
 
 }  // namespace magcircuit

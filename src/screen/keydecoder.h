@@ -1,8 +1,18 @@
 #pragma once
 // Turns the bytes a terminal sends into the program's keys.
+//
+// Ordinary keys arrive as ASCII or UTF-8 and become their code page 866 code.
+// Extended keys (arrows, editing keys, F1..F12, Alt+key) arrive as escape
+// sequences and become code 0 plus the PC scan code. Any other escape sequence
+// (reports, mouse, paste markers, strings) is swallowed whole as one unknown
+// extended key, so none of its bytes is ever typed into the program.
+//
+// When several modifiers are held, the scan code follows the strongest:
+// Alt over Ctrl over Shift (the PC has only one code per key and modifier).
+#include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,21 +24,122 @@ namespace magcircuit {
 enum class TerminalFlavor { Xterm, Rxvt, LinuxConsole };
 TerminalFlavor flavorFromTerm(std::string_view term);
 
+// The key tables behind the decoder: which key a complete sequence names.
+namespace keymap {
+
+// Modifier bits as terminals number them in a sequence's modifier parameter.
+inline constexpr int kShift = 1;
+inline constexpr int kAlt = 2;
+inline constexpr int kCtrl = 4;
+
+// A key as a sequence names it, before it becomes a scan code.
+struct KeyName {
+  enum class Kind { Unknown, Function, Navigation, Char, Scan };
+  Kind kind = Kind::Unknown;
+  // Function: 1..12. Navigation: the key's plain scan code (kUp, kHome, ...).
+  // Char: the character. Scan: a fixed scan code.
+  int code = 0;
+  int mods = 0;
+  // On the Linux console Shift+F1/F2 send what F11/F12 send: the function
+  // key this press is when the real modifier state shows no Shift.
+  int unshifted = 0;
+};
+
+// The numeric parameters of a control sequence, read as its bytes arrive.
+// Only the first few fields are kept; each field keeps its first sub-parameter.
+struct SequenceParams {
+  std::array<int, 4> value{};
+  int fields = 1;
+  bool any = false;
+  bool inSub = false;
+
+  void add(unsigned char byte) {
+    any = true;
+    if (byte == ';') {
+      ++fields;
+      inSub = false;
+    } else if (byte == ':') {
+      inSub = true;
+    } else if (byte >= '0' && byte <= '9' && !inSub && fields <= int(value.size())) {
+      int& v = value[fields - 1];
+      if (v < 100000) v = v * 10 + (byte - '0');
+    }
+  }
+  int at(int field) const { return field < fields && field < int(value.size()) ? value[field] : 0; }
+};
+
+// The modifier bits of a modifier parameter (1 + bits; Meta counts as Alt).
+int modifiersFromParam(int param);
+// ESC [ params final, with no private marker and no intermediates.
+KeyName csiKeyName(const SequenceParams& params, unsigned char final, TerminalFlavor flavor);
+// ESC O params final.
+KeyName ss3KeyName(const SequenceParams& params, unsigned char final);
+// ESC [ [ final: the Linux console's F1..F5.
+KeyName linuxFunctionName(unsigned char final);
+// The key a name stands for.
+Key keyFor(const KeyName& name);
+// Esc followed by a character: Alt with that key.
+Key altKey(char32_t character);
+
+}  // namespace keymap
+
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
+  // How long a lone Esc, or an escape sequence cut between two reads, may
+  // wait for its next byte before it is decided.
+  static constexpr std::chrono::milliseconds kEscWait{25};
+
   explicit KeyDecoder(TerminalFlavor flavor = TerminalFlavor::Xterm) : flavor_(flavor) {}
 
   // Bytes read at time now; the keys they complete are appended to out.
   void feed(std::string_view bytes, Clock::time_point now, std::vector<Key>& out);
-  // When undecided bytes (a lone Esc, a cut sequence) must be resolved.
+  // When undecided bytes (a lone Esc, a cut sequence) must be resolved:
+  // kEscWait after the last of them arrived.
   std::optional<Clock::time_point> deadline() const;
   // Resolves what is pending once its deadline has passed.
   void expire(Clock::time_point now, std::vector<Key>& out);
 
+  // The Linux console sends the same bytes for F1 with and without Ctrl or
+  // Alt; the probe reads the real modifier state when a function key is
+  // decoded (bit 0 Shift, bit 2 Ctrl, bit 3 Alt).
+  void setModifierProbe(std::function<int()> probe) { probe_ = std::move(probe); }
+
  private:
+  enum class State { Ground, Utf8, Esc, Csi, Ss3, LinuxFn, Mouse, String, StringEsc };
+
+  void step(unsigned char byte, Clock::time_point now, std::vector<Key>& out);
+  bool ground(unsigned char byte, Clock::time_point now, std::vector<Key>& out);
+  bool escape(unsigned char byte, std::vector<Key>& out);
+  bool utf8(unsigned char byte, std::vector<Key>& out);
+  bool controlSequence(unsigned char byte, std::vector<Key>& out);
+  bool string(unsigned char byte, std::vector<Key>& out);
+  bool startUtf8(unsigned char lead);
+  void finishUtf8(std::vector<Key>& out);
+  void finishSequence(unsigned char final, std::vector<Key>& out);
+  void emitName(keymap::KeyName name, std::vector<Key>& out);
+  void abandon(std::vector<Key>& out);
+  void toGround();
+
   TerminalFlavor flavor_;
-  std::string pending_;
+  std::function<int()> probe_;
+
+  State state_ = State::Ground;
+  // ESC ESC: the sequence after the second Esc was sent with Alt held.
+  bool altPrefix_ = false;
+  // The byte after Esc that opened the current sequence or string.
+  unsigned char introducer_ = 0;
+  // True until a byte follows the introducer.
+  bool bare_ = false;
+  keymap::SequenceParams params_;
+  bool privateOrIntermediate_ = false;
+  int mouseBytesLeft_ = 0;
+  char32_t utf8Code_ = 0;
+  char32_t utf8Min_ = 0;
+  int utf8Left_ = 0;
+  // A CR was the last byte: an LF right after it belongs to the same Enter.
+  bool afterCr_ = false;
+  Clock::time_point crAt_{};
   Clock::time_point pendingSince_{};
 };
 

@@ -1,0 +1,541 @@
+#include "screen/keydecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace magcircuit {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = KeyDecoder::Clock;
+using Keys = std::vector<Key>;
+using Flavor = TerminalFlavor;
+
+const Clock::time_point t0 = Clock::time_point{} + 100s;
+
+Key ch(unsigned char code) {
+  return Key::ordinary(code);
+}
+Key ext(int scanCode) {
+  return Key::extended(static_cast<unsigned char>(scanCode));
+}
+Key fn(int scanCode, int number) {
+  return Key::extended(static_cast<unsigned char>(scanCode), number);
+}
+const Key kUnknown = ext(255);
+
+}  // namespace
+
+// Keys printed as CONKEY's codes in failure messages.
+void PrintTo(const Key& key, std::ostream* os) {
+  for (unsigned char c : key.text) *os << int(c) << ' ';
+  if (key.function != 0) *os << "F" << key.function;
+}
+
+namespace {
+
+const Key kEsc = ch(27);
+
+std::string printable(std::string_view bytes) {
+  std::string s;
+  for (unsigned char b : bytes) {
+    if (b == 0x1B) {
+      s += "ESC ";
+    } else if (b < 0x20 || b >= 0x7F) {
+      s += "\\x" + std::to_string(b) + " ";
+    } else {
+      s += static_cast<char>(b);
+    }
+  }
+  return s;
+}
+
+// Feeds the chunks at one moment, then lets anything pending time out.
+Keys decode(Flavor flavor, const std::vector<std::string>& chunks) {
+  KeyDecoder decoder(flavor);
+  Keys keys;
+  for (const std::string& chunk : chunks) decoder.feed(chunk, t0, keys);
+  decoder.expire(t0 + 1s, keys);
+  return keys;
+}
+
+struct DecodeCase {
+  Flavor flavor;
+  std::string bytes;
+  Keys expected;
+};
+
+// Sequences every flavour decodes alike, checked in the xterm flavour.
+const std::vector<DecodeCase> kCases = {
+    // Plain bytes and control keys.
+    {Flavor::Xterm, "a", {ch('a')}},
+    {Flavor::Xterm, "Z5 -.+", {ch('Z'), ch('5'), ch(' '), ch('-'), ch('.'), ch('+')}},
+    {Flavor::Xterm, "\r", {ch(13)}},
+    {Flavor::Xterm, "\n", {ch(13)}},
+    {Flavor::Xterm, "\x7f", {ch(8)}},
+    {Flavor::Xterm, "\b", {ch(8)}},
+    {Flavor::Xterm, "\t", {ch(9)}},
+    {Flavor::Xterm, "\x01\x1a", {ch(1), ch(26)}},
+    {Flavor::Xterm, std::string(1, '\0'), {ext(3)}},
+    // UTF-8 characters the code page has, and some it has not.
+    {Flavor::Xterm, "ж", {ch(0xA6)}},
+    {Flavor::Xterm, "Я", {ch(0x9F)}},
+    {Flavor::Xterm, "ё", {ch(0xF1)}},
+    {Flavor::Xterm, "№", {ch(0xFC)}},
+    {Flavor::Xterm, "═▄", {ch(0xCD), ch(0xDC)}},
+    {Flavor::Xterm, "\u00a0", {ch(0xFF)}},
+    {Flavor::Xterm, "é", {kUnknown}},
+    {Flavor::Xterm, "😀", {kUnknown}},
+    {Flavor::Xterm, "←", {kUnknown}},  // the glyph of code 27 is not Esc
+    {Flavor::Xterm, "♪", {kUnknown}},  // nor that of 13 Enter
+    // Arrows, plain and with modifiers.
+    {Flavor::Xterm, "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
+    {Flavor::Xterm, "\x1bOA\x1bOB\x1bOC\x1bOD", {ext(72), ext(80), ext(77), ext(75)}},
+    {Flavor::Xterm, "\x1b[1;2A", {ext(72)}},
+    {Flavor::Xterm, "\x1b[1;5D", {ext(115)}},
+    {Flavor::Xterm, "\x1b[1;5C", {ext(116)}},
+    {Flavor::Xterm, "\x1b[1;5A", {ext(141)}},
+    {Flavor::Xterm, "\x1b[1;3A", {ext(152)}},
+    {Flavor::Xterm, "\x1b[1;7D", {ext(155)}},  // Ctrl+Alt: Alt wins
+    {Flavor::Xterm, "\x1b[1;9B", {ext(160)}},  // Meta counts as Alt
+    {Flavor::Xterm, "\x1bO5A", {ext(141)}},
+    // Home, End, PgUp, PgDn, Ins, Del in their forms.
+    {Flavor::Xterm, "\x1b[H\x1b[F\x1bOH\x1bOF", {ext(71), ext(79), ext(71), ext(79)}},
+    {Flavor::Xterm, "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {ext(71), ext(79), ext(71), ext(79)}},
+    {Flavor::Xterm, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(82), ext(83), ext(73), ext(81)}},
+    {Flavor::Xterm, "\x1b[1;5H\x1b[1;5F", {ext(119), ext(117)}},
+    {Flavor::Xterm, "\x1b[3;5~\x1b[2;3~\x1b[6;3~", {ext(147), ext(162), ext(161)}},
+    {Flavor::Xterm, "\x1b[E\x1bOE\x1b[G", {ext(76), ext(76), ext(76)}},
+    // The keypad in application mode.
+    {Flavor::Xterm,
+     "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
+     {ch('0'), ch('1'), ch('2'), ch('3'), ch('4'), ch('5'), ch('6'), ch('7'), ch('8'), ch('9')}},
+    {Flavor::Xterm,
+     "\x1bOM\x1bOk\x1bOm\x1bOn\x1bOj\x1bOo",
+     {ch(13), ch('+'), ch('-'), ch('.'), ch('*'), ch('/')}},
+    // F1..F12 alone.
+    {Flavor::Xterm, "\x1bOP\x1bOQ\x1bOR\x1bOS", {fn(59, 1), fn(60, 2), fn(61, 3), fn(62, 4)}},
+    {Flavor::Xterm,
+     "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
+     {fn(59, 1), fn(60, 2), fn(61, 3), fn(62, 4)}},
+    {Flavor::Xterm, "\x1b[15~\x1b[17~\x1b[18~", {fn(63, 5), fn(64, 6), fn(65, 7)}},
+    {Flavor::Xterm, "\x1b[19~\x1b[20~\x1b[21~", {fn(66, 8), fn(67, 9), fn(68, 10)}},
+    {Flavor::Xterm, "\x1b[23~\x1b[24~", {fn(133, 11), fn(134, 12)}},
+    {Flavor::Xterm, "\x1b[[A\x1b[[E", {fn(59, 1), fn(63, 5)}},
+    // F-keys with Shift, Ctrl, Alt (xterm, VTE, kitty, alacritty, Windows Terminal).
+    {Flavor::Xterm, "\x1b[1;2P", {fn(84, 1)}},
+    {Flavor::Xterm, "\x1b[1;5P", {fn(94, 1)}},
+    {Flavor::Xterm, "\x1b[1;3P", {fn(104, 1)}},
+    {Flavor::Xterm, "\x1b[1;2Q\x1b[1;2R\x1b[1;2S", {fn(85, 2), fn(86, 3), fn(87, 4)}},
+    {Flavor::Xterm, "\x1b[13;2~", {fn(86, 3)}},
+    {Flavor::Xterm, "\x1b[15;2~\x1b[15;5~\x1b[15;3~", {fn(88, 5), fn(98, 5), fn(108, 5)}},
+    {Flavor::Xterm, "\x1b[21;2~\x1b[21;5~\x1b[21;3~", {fn(93, 10), fn(103, 10), fn(113, 10)}},
+    {Flavor::Xterm, "\x1b[23;2~\x1b[24;2~", {fn(135, 11), fn(136, 12)}},
+    {Flavor::Xterm, "\x1b[23;5~\x1b[24;5~", {fn(137, 11), fn(138, 12)}},
+    {Flavor::Xterm, "\x1b[23;3~\x1b[24;3~", {fn(139, 11), fn(140, 12)}},
+    {Flavor::Xterm, "\x1b[1;6Q", {fn(95, 2)}},   // Ctrl+Shift: Ctrl wins
+    {Flavor::Xterm, "\x1b[1;8P", {fn(104, 1)}},  // all three: Alt wins
+    {Flavor::Xterm, "\x1b[25~\x1b[34~", {fn(86, 3), fn(93, 10)}},
+    // konsole: the modifier inside SS3.
+    {Flavor::Xterm, "\x1bO2P", {fn(84, 1)}},
+    {Flavor::Xterm, "\x1bO5S", {fn(97, 4)}},
+    {Flavor::Xterm, "\x1bO3Q", {fn(105, 2)}},
+    {Flavor::Xterm, "\x1bO1;2P", {fn(84, 1)}},
+    // Alt with a key.
+    {Flavor::Xterm,
+     "\x1b"
+     "a\x1bq\x1bm\x1bz\x1bP",
+     {ext(30), ext(16), ext(50), ext(44), ext(25)}},
+    {Flavor::Xterm,
+     "\x1b"
+     "A",
+     {ext(30)}},
+    {Flavor::Xterm,
+     "\x1b"
+     "1\x1b"
+     "9\x1b"
+     "0\x1b-\x1b=",
+     {ext(120), ext(128), ext(129), ext(130), ext(131)}},
+    {Flavor::Xterm, "\x1bф\x1bЖ", {ext(30), ext(39)}},  // on the keys A and ;
+    {Flavor::Xterm, "\x1b\r\x1b\x7f", {ext(28), ext(14)}},
+    {Flavor::Xterm, "\x1b!", {kUnknown}},
+    {Flavor::Xterm, "\x1b[Z", {ext(15)}},
+    // rxvt.
+    {Flavor::Rxvt, "\x1b[11~\x1b[21~", {fn(59, 1), fn(68, 10)}},
+    {Flavor::Rxvt, "\x1b[23~\x1b[24~", {fn(84, 1), fn(85, 2)}},
+    {Flavor::Rxvt,
+     "\x1b[25~\x1b[26~\x1b[28~\x1b[29~",
+     {fn(86, 3), fn(87, 4), fn(88, 5), fn(89, 6)}},
+    {Flavor::Rxvt,
+     "\x1b[31~\x1b[32~\x1b[33~\x1b[34~",
+     {fn(90, 7), fn(91, 8), fn(92, 9), fn(93, 10)}},
+    {Flavor::Rxvt, "\x1b[23$\x1b[24$", {fn(135, 11), fn(136, 12)}},
+    {Flavor::Rxvt, "\x1b[11^\x1b[15^\x1b[21^", {fn(94, 1), fn(98, 5), fn(103, 10)}},
+    {Flavor::Rxvt, "\x1b[23^\x1b[34^", {fn(94, 1), fn(103, 10)}},
+    {Flavor::Rxvt, "\x1b[23@\x1b[24@", {fn(137, 11), fn(138, 12)}},
+    {Flavor::Rxvt, "\x1b[a\x1b[b\x1b[c\x1b[d", {ext(72), ext(80), ext(77), ext(75)}},
+    {Flavor::Rxvt, "\x1bOa\x1bOb\x1bOc\x1bOd", {ext(141), ext(145), ext(116), ext(115)}},
+    {Flavor::Rxvt,
+     "\x1b[7~\x1b[8~\x1b[7$\x1b[7^\x1b[8^",
+     {ext(71), ext(79), ext(71), ext(119), ext(117)}},
+    {Flavor::Rxvt, "\x1b\x1b[11~", {fn(104, 1)}},  // rxvt's Alt: an Esc before the key
+    {Flavor::Rxvt, "\x1b\x1b[A", {ext(152)}},
+    {Flavor::Rxvt, "\x1b\x1bOp", {ext(129)}},
+    // The Linux console.
+    {Flavor::LinuxConsole,
+     "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+     {fn(59, 1), fn(60, 2), fn(61, 3), fn(62, 4), fn(63, 5)}},
+    {Flavor::LinuxConsole, "\x1b[17~\x1b[21~", {fn(64, 6), fn(68, 10)}},
+    {Flavor::LinuxConsole,
+     "\x1b[23~\x1b[24~\x1b[25~\x1b[34~",
+     {fn(84, 1), fn(85, 2), fn(86, 3), fn(93, 10)}},
+    {Flavor::LinuxConsole,
+     "\x1b[1~\x1b[4~\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+     {ext(71), ext(79), ext(82), ext(83), ext(73), ext(81)}},
+    {Flavor::LinuxConsole, "\x1b[P", {kUnknown}},  // Pause
+    {Flavor::LinuxConsole, "\x1b[[Z", {kUnknown}},
+};
+
+TEST(KeyDecoder, DecodesEveryForm) {
+  for (const DecodeCase& c : kCases) {
+    EXPECT_EQ(decode(c.flavor, {c.bytes}), c.expected) << printable(c.bytes);
+  }
+}
+
+TEST(KeyDecoder, EveryCaseSurvivesAnySplit) {
+  for (const DecodeCase& c : kCases) {
+    std::vector<std::string> single;
+    for (char b : c.bytes) single.emplace_back(1, b);
+    EXPECT_EQ(decode(c.flavor, single), c.expected) << "byte by byte: " << printable(c.bytes);
+    for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      EXPECT_EQ(decode(c.flavor, {c.bytes.substr(0, cut), c.bytes.substr(cut)}), c.expected)
+          << "cut at " << cut << ": " << printable(c.bytes);
+    }
+  }
+}
+
+TEST(KeyDecoder, BytesSpreadOverTimeStillDecodeWithinTheWait) {
+  // Each byte comes 20 ms after the one before: every gap is within the wait.
+  KeyDecoder decoder;
+  Keys keys;
+  const std::string bytes = "\x1b[15;5~";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    decoder.feed(bytes.substr(i, 1), t0 + 20ms * static_cast<int>(i), keys);
+  }
+  EXPECT_EQ(keys, (Keys{fn(98, 5)}));
+}
+
+TEST(KeyDecoder, TermChoosesTheFlavour) {
+  struct TermCase {
+    const char* term;
+    Flavor flavor;
+  };
+  for (TermCase c : {TermCase{"xterm-256color", Flavor::Xterm},
+                     {"screen", Flavor::Xterm},
+                     {"tmux-256color", Flavor::Xterm},
+                     {"vte", Flavor::Xterm},
+                     {"xterm-kitty", Flavor::Xterm},
+                     {"alacritty", Flavor::Xterm},
+                     {"konsole", Flavor::Xterm},
+                     {"", Flavor::Xterm},
+                     {"rxvt", Flavor::Rxvt},
+                     {"rxvt-unicode-256color", Flavor::Rxvt},
+                     {"urxvt", Flavor::Rxvt},
+                     {"linux", Flavor::LinuxConsole}}) {
+    EXPECT_EQ(flavorFromTerm(c.term), c.flavor) << c.term;
+  }
+}
+
+TEST(KeyDecoder, LinuxConsoleAddsTheRealModifiers) {
+  struct ProbeCase {
+    std::string bytes;
+    int held;  // bit 0 Shift, bit 2 Ctrl, bit 3 Alt
+    Key expected;
+  };
+  const ProbeCase cases[] = {
+      {"\x1b[[A", 0, fn(59, 1)},    {"\x1b[[A", 1, fn(84, 1)},    {"\x1b[[A", 4, fn(94, 1)},
+      {"\x1b[[A", 8, fn(104, 1)},   {"\x1b[[A", 5, fn(94, 1)},    {"\x1b[[E", 4, fn(98, 5)},
+      {"\x1b[21~", 8, fn(113, 10)}, {"\x1b[23~", 0, fn(133, 11)}, {"\x1b[23~", 1, fn(84, 1)},
+      {"\x1b[23~", 4, fn(137, 11)}, {"\x1b[24~", 5, fn(95, 2)},   {"\x1b[28~", 1, fn(88, 5)},
+      {"\x1b[A", 4, ext(72)},     // only function keys ask
+      {"\x1b[[A", 2, fn(59, 1)},  // AltGr is not Alt
+  };
+  for (const ProbeCase& c : cases) {
+    KeyDecoder decoder(Flavor::LinuxConsole);
+    decoder.setModifierProbe([&] { return c.held; });
+    Keys keys;
+    decoder.feed(c.bytes, t0, keys);
+    EXPECT_EQ(keys, Keys{c.expected}) << printable(c.bytes) << " held " << c.held;
+  }
+}
+
+TEST(KeyDecoder, ProbeIsForTheLinuxConsoleOnly) {
+  KeyDecoder decoder(Flavor::Xterm);
+  decoder.setModifierProbe([] { return 4; });
+  Keys keys;
+  decoder.feed("\x1bOP", t0, keys);
+  EXPECT_EQ(keys, Keys{fn(59, 1)});
+}
+
+TEST(KeyDecoder, LoneEscWaitsForItsDeadline) {
+  KeyDecoder decoder;
+  Keys keys;
+  decoder.feed("\x1b", t0, keys);
+  EXPECT_TRUE(keys.empty());
+  ASSERT_TRUE(decoder.deadline().has_value());
+  EXPECT_EQ(*decoder.deadline(), t0 + 25ms);
+  decoder.expire(t0 + 24ms, keys);
+  EXPECT_TRUE(keys.empty()) << "decided before 25 ms";
+  decoder.expire(t0 + 25ms, keys);
+  EXPECT_EQ(keys, Keys{kEsc});
+  EXPECT_FALSE(decoder.deadline().has_value());
+}
+
+TEST(KeyDecoder, NoDeadlineWithNothingPending) {
+  KeyDecoder decoder;
+  Keys keys;
+  EXPECT_FALSE(decoder.deadline().has_value());
+  decoder.feed("a\x1b[A", t0, keys);
+  EXPECT_FALSE(decoder.deadline().has_value());
+}
+
+TEST(KeyDecoder, EscThenLateBytesAreSeparateKeys) {
+  struct TimedCase {
+    std::string first;
+    std::chrono::milliseconds gap;
+    std::string second;
+    Keys expected;
+  };
+  const TimedCase cases[] = {
+      {"\x1b", 10ms, "[A", {ext(72)}},
+      {"\x1b", 30ms, "a", {kEsc, ch('a')}},
+      {"\x1b", 30ms, "[A", {kEsc, ch('['), ch('A')}},
+      {"\x1b", 25ms, "a", {kEsc, ch('a')}},
+      {"\x1b[1;5", 30ms, "A", {kUnknown, ch('A')}},  // never typed as "[1;5"
+      {"\x1b[", 30ms, "A", {ext(26), ch('A')}},      // Esc and [ alone were Alt+[
+      {"\x1bO", 30ms, "P", {ext(24), ch('P')}},
+      {"\x1b]", 30ms, "x", {ext(27), ch('x')}},
+      {"\x1b\x1b", 30ms, "a", {kEsc, kEsc, ch('a')}},
+      {"\x1b]0;title", 30ms, "x", {kUnknown, ch('x')}},
+      {"\x1b[M ", 30ms, "x", {kUnknown, ch('x')}},
+      {"\xd0", 30ms, "\xb6", {}},  // a cut character, then a stray byte
+      {"\x1b\xd0", 30ms, "\xb6", {kEsc}},
+  };
+  for (const TimedCase& c : cases) {
+    KeyDecoder decoder;
+    Keys keys;
+    decoder.feed(c.first, t0, keys);
+    decoder.feed(c.second, t0 + c.gap, keys);
+    decoder.expire(t0 + 10s, keys);
+    EXPECT_EQ(keys, c.expected) << printable(c.first) << " +" << c.gap.count() << "ms "
+                                << printable(c.second);
+  }
+}
+
+TEST(KeyDecoder, RepeatedEscapes) {
+  struct EscCase {
+    std::string bytes;
+    Keys expected;
+  };
+  const EscCase cases[] = {
+      {"\x1b\x1b", {kEsc, kEsc}},
+      {"\x1b\x1b\x1b", {kEsc, kEsc, kEsc}},
+      {"\x1b\x1b"
+       "a",
+       {kEsc, ext(30)}},
+      {"\x1b\x1b\r", {kEsc, ext(28)}},
+      {"\x1b\x1b[", {kEsc, ext(26)}},
+      {"\x1b\x1b]0;t\x07", {kEsc, kUnknown}},
+  };
+  for (const EscCase& c : cases) {
+    EXPECT_EQ(decode(Flavor::Xterm, {c.bytes}), c.expected) << printable(c.bytes);
+  }
+}
+
+TEST(KeyDecoder, OtherSequencesAreOneUnknownKey) {
+  // Each is followed by "x", which must come through as itself.
+  const std::string swallowed[] = {
+      "\x1b[200~",
+      "\x1b[201~",
+      "\x1b[I",
+      "\x1b[O",
+      "\x1b[12;40R",  // cursor position reports
+      "\x1b[1;1R",
+      "\x1b[M !!",  // X10 mouse
+      "\x1b[M\xff\xc3\x1b",
+      "\x1b[<0;12;5M",
+      "\x1b[<0;12;5m",
+      "\x1b]11;rgb:0000/0000/0000\x07",
+      "\x1b]0;ж[A\x1b\\",
+      "\x1bP1$r0m\x1b\\",
+      "\x1b_Gi=1;OK\x1b\\",
+      "\x1b^pm\x1b\\",
+      "\x1bXsos\x1b\\",
+      "\x1b[?62;22c",
+      "\x1b[>1;10;0c",
+      "\x1b[97;5u",
+      "\x1b[27;5;13~",
+      "\x1b[2 q",
+      "\x1b[99~",
+      "\x1b[8;25;80t",
+      "\x1b[2;3;4A",
+      "\x1b[5A",
+      "\x1b[2;5H",
+      "\x1b[P",
+      "\x1bOz",
+      "\x1b[[1",
+  };
+  for (const std::string& bytes : swallowed) {
+    for (Flavor flavor : {Flavor::Xterm, Flavor::Rxvt, Flavor::LinuxConsole}) {
+      const Keys keys = decode(flavor, {bytes + "x"});
+      EXPECT_EQ(keys, (Keys{kUnknown, ch('x')})) << printable(bytes);
+    }
+  }
+}
+
+TEST(KeyDecoder, KeyCutIntoASequenceEndsIt) {
+  // A control byte or Esc cannot belong to the sequence: what came before is
+  // one unknown key and the byte is a key of its own.
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1;\r"}), (Keys{kUnknown, ch(13)}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1\x1b[A"}), (Keys{kUnknown, ext(72)}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1bO\x1bOP"}), (Keys{ext(24), fn(59, 1)}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b]0;t\x1b"
+                                   "a"}),
+            (Keys{kUnknown, ext(30)}));
+}
+
+TEST(KeyDecoder, BracketedPasteContentIsTyped) {
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[200~1.5\r\n-2\x1b[201~"}),
+            (Keys{kUnknown, ch('1'), ch('.'), ch('5'), ch(13), ch('-'), ch('2'), kUnknown}));
+}
+
+TEST(KeyDecoder, CrLfIsOneEnter) {
+  struct LineCase {
+    std::vector<std::string> chunks;
+    Keys expected;
+  };
+  const LineCase cases[] = {
+      {{"\r\n"}, {ch(13)}},         {{"\r", "\n"}, {ch(13)}},
+      {{"\n\r"}, {ch(13), ch(13)}}, {{"\r\r\n"}, {ch(13), ch(13)}},
+      {{"\n\n"}, {ch(13), ch(13)}}, {{"\ra\n"}, {ch(13), ch('a'), ch(13)}},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(decode(Flavor::Xterm, c.chunks), c.expected);
+
+  // Ctrl+J pressed well after Enter is an Enter of its own.
+  KeyDecoder decoder;
+  Keys keys;
+  decoder.feed("\r", t0, keys);
+  decoder.feed("\n", t0 + 1s, keys);
+  EXPECT_EQ(keys, (Keys{ch(13), ch(13)}));
+}
+
+TEST(KeyDecoder, MalformedUtf8IsAtMostOneKey) {
+  struct Utf8Case {
+    std::string bytes;
+    Keys expected;
+  };
+  const Utf8Case cases[] = {
+      {"\x80", {}},  // stray continuation bytes
+      {"\x80\xbf\x80\xbf", {}},
+      {"\xc3"
+       "a",
+       {ch('a')}},  // truncated
+      {"\xe2\x95"
+       "x",
+       {ch('x')}},
+      {"\xd0\x1b[A", {ext(72)}},
+      {"\xd0", {}},
+      {"\xc0\xaf", {}},  // overlong '/'
+      {"\xe0\x80\xaf", {}},
+      {"\xf0\x80\x80\xaf", {}},
+      {"\xed\xa0\x80", {}},                                        // a surrogate
+      {"\xf4\x90\x80\x80", {}},                                    // beyond U+10FFFF
+      {"\xff\xfe\xf8", {}},                                        // never a lead byte
+      {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80", {kUnknown, kUnknown}},  // two emoji, two keys
+      {"\xd0\xb6\xb6", {ch(0xA6)}},                                // ж and a stray byte
+      {"\x1b\x80", {kEsc}},
+      {"\x1b\xc3"
+       "a",
+       {kEsc, ch('a')}},
+  };
+  for (const Utf8Case& c : cases) {
+    const Keys keys = decode(Flavor::Xterm, {c.bytes});
+    EXPECT_EQ(keys, c.expected) << printable(c.bytes);
+  }
+}
+
+TEST(KeyDecoder, RunawaySequencesEndAsOneKey) {
+  const std::string longOsc = "\x1b]52;c;" + std::string(100000, 'A') + "\x07";
+  EXPECT_EQ(decode(Flavor::Xterm, {longOsc + "x"}), (Keys{kUnknown, ch('x')}));
+  const std::string longCsi = "\x1b[" + std::string(10000, '1') + "~";
+  EXPECT_EQ(decode(Flavor::Xterm, {longCsi + "x"}), (Keys{kUnknown, ch('x')}));
+  const std::string manyFields = "\x1b[" + std::string(10000, ';') + "A";
+  EXPECT_EQ(decode(Flavor::Xterm, {manyFields + "x"}), (Keys{kUnknown, ch('x')}));
+}
+
+TEST(KeyDecoder, LargePasteDecodesWhole) {
+  std::string paste;
+  Keys expected;
+  for (int i = 0; i < 5000; ++i) {
+    paste += "ж";
+    paste += static_cast<char>('0' + i % 10);
+    expected.push_back(ch(0xA6));
+    expected.push_back(ch(static_cast<unsigned char>('0' + i % 10)));
+  }
+  EXPECT_EQ(decode(Flavor::Xterm, {paste}), expected);
+}
+
+bool wellFormed(const Key& key) {
+  if (key.text.size() == 1) return key.text[0] != '\0' && key.function == 0;
+  if (key.text.size() != 2 || key.text[0] != '\0') return false;
+  const int code = static_cast<unsigned char>(key.text[1]);
+  if (key.function == 0) return true;
+  if (key.function < 1 || key.function > 12) return false;
+  const int n = key.function;
+  if (n <= 10)
+    return code == 59 + n - 1 || code == 84 + n - 1 || code == 94 + n - 1 || code == 104 + n - 1;
+  return code == 133 + n - 11 || code == 135 + n - 11 || code == 137 + n - 11 ||
+         code == 139 + n - 11;
+}
+
+TEST(KeyDecoder, RandomBytesGiveWellFormedKeys) {
+  // Bytes drawn mostly from those that start and fill sequences, cut into
+  // reads anywhere and spread over time.
+  const std::string alphabet =
+      "\x1b\x1b\x1b[[[OOO]P~;;0125789ABDHMPRSpz^$@<?\x07\\\r\n\x7f\xd0\xb6\xe2\x95\xf0\x80\xff a";
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    const auto flavor = static_cast<Flavor>(round % 3);
+    KeyDecoder decoder(flavor);
+    decoder.setModifierProbe([&] { return static_cast<int>(random() % 16); });
+    std::string bytes;
+    const std::size_t length = random() % 64;
+    for (std::size_t i = 0; i < length; ++i) {
+      bytes += (random() % 4 == 0) ? static_cast<char>(random() % 256)
+                                   : alphabet[random() % alphabet.size()];
+    }
+    Keys keys;
+    auto now = t0;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t take = std::min<std::size_t>(1 + random() % 8, bytes.size() - at);
+      decoder.feed(std::string_view(bytes).substr(at, take), now, keys);
+      at += take;
+      now += std::chrono::milliseconds(random() % 40);
+      if (auto d = decoder.deadline(); d && *d <= now) decoder.expire(now, keys);
+    }
+    decoder.expire(now + 1s, keys);
+    EXPECT_FALSE(decoder.deadline().has_value()) << printable(bytes);
+    EXPECT_LE(keys.size(), bytes.size()) << printable(bytes);
+    for (const Key& key : keys) {
+      EXPECT_TRUE(wellFormed(key)) << printable(bytes);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace magcircuit
