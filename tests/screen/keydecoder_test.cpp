@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+// Octal escapes where a letter follows a byte: a hex escape would swallow it.
 namespace magcircuit {
 namespace {
 
@@ -147,19 +148,10 @@ const std::vector<DecodeCase> kCases = {
     {Flavor::Xterm, "\x1bO3Q", {fn(105, 2)}},
     {Flavor::Xterm, "\x1bO1;2P", {fn(84, 1)}},
     // Alt with a key.
+    {Flavor::Xterm, "\033a\033q\033m\033z\033P", {ext(30), ext(16), ext(50), ext(44), ext(25)}},
+    {Flavor::Xterm, "\033A", {ext(30)}},
     {Flavor::Xterm,
-     "\x1b"
-     "a\x1bq\x1bm\x1bz\x1bP",
-     {ext(30), ext(16), ext(50), ext(44), ext(25)}},
-    {Flavor::Xterm,
-     "\x1b"
-     "A",
-     {ext(30)}},
-    {Flavor::Xterm,
-     "\x1b"
-     "1\x1b"
-     "9\x1b"
-     "0\x1b-\x1b=",
+     "\0331\0339\0330\033-\033=",
      {ext(120), ext(128), ext(129), ext(130), ext(131)}},
     {Flavor::Xterm, "\x1bф\x1bЖ", {ext(30), ext(39)}},  // on the keys A and ;
     {Flavor::Xterm, "\x1b\r\x1b\x7f", {ext(28), ext(14)}},
@@ -343,14 +335,9 @@ TEST(KeyDecoder, RepeatedEscapes) {
     Keys expected;
   };
   const EscCase cases[] = {
-      {"\x1b\x1b", {kEsc, kEsc}},
-      {"\x1b\x1b\x1b", {kEsc, kEsc, kEsc}},
-      {"\x1b\x1b"
-       "a",
-       {kEsc, ext(30)}},
-      {"\x1b\x1b\r", {kEsc, ext(28)}},
-      {"\x1b\x1b[", {kEsc, ext(26)}},
-      {"\x1b\x1b]0;t\x07", {kEsc, kUnknown}},
+      {"\x1b\x1b", {kEsc, kEsc}},     {"\x1b\x1b\x1b", {kEsc, kEsc, kEsc}},
+      {"\033\033a", {kEsc, ext(30)}}, {"\x1b\x1b\r", {kEsc, ext(28)}},
+      {"\x1b\x1b[", {kEsc, ext(26)}}, {"\x1b\x1b]0;t\x07", {kEsc, kUnknown}},
   };
   for (const EscCase& c : cases) {
     EXPECT_EQ(decode(Flavor::Xterm, {c.bytes}), c.expected) << printable(c.bytes);
@@ -404,9 +391,7 @@ TEST(KeyDecoder, KeyCutIntoASequenceEndsIt) {
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1;\r"}), (Keys{kUnknown, ch(13)}));
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1\x1b[A"}), (Keys{kUnknown, ext(72)}));
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1bO\x1bOP"}), (Keys{ext(24), fn(59, 1)}));
-  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b]0;t\x1b"
-                                   "a"}),
-            (Keys{kUnknown, ext(30)}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\033]0;t\033a"}), (Keys{kUnknown, ext(30)}));
 }
 
 TEST(KeyDecoder, BracketedPasteContentIsTyped) {
@@ -442,12 +427,8 @@ TEST(KeyDecoder, MalformedUtf8IsAtMostOneKey) {
   const Utf8Case cases[] = {
       {"\x80", {}},  // stray continuation bytes
       {"\x80\xbf\x80\xbf", {}},
-      {"\xc3"
-       "a",
-       {ch('a')}},  // truncated
-      {"\xe2\x95"
-       "x",
-       {ch('x')}},
+      {"\303a", {ch('a')}},  // truncated
+      {"\342\225x", {ch('x')}},
       {"\xd0\x1b[A", {ext(72)}},
       {"\xd0", {}},
       {"\xc0\xaf", {}},  // overlong '/'
@@ -459,9 +440,7 @@ TEST(KeyDecoder, MalformedUtf8IsAtMostOneKey) {
       {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80", {kUnknown, kUnknown}},  // two emoji, two keys
       {"\xd0\xb6\xb6", {ch(0xA6)}},                                // ж and a stray byte
       {"\x1b\x80", {kEsc}},
-      {"\x1b\xc3"
-       "a",
-       {kEsc, ch('a')}},
+      {"\033\303a", {kEsc, ch('a')}},
   };
   for (const Utf8Case& c : cases) {
     const Keys keys = decode(Flavor::Xterm, {c.bytes});
