@@ -33,8 +33,9 @@ constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?25l";
 // Colours reset, cursor shown, main screen back.
 constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
 // The Linux console has no alternate screen: it is cleared instead, so the
-// program's last screen does not stay under the shell.
-constexpr std::string_view kLeaveLinuxConsole = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+// program's last screen does not stay under the shell. (An emulator that
+// claims to be the console but has one leaves it too.)
+constexpr std::string_view kLeaveLinuxConsole = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 // The console bell as the beep (800 Hz, 247 ms), and back to its defaults.
 constexpr std::string_view kLinuxBellSetup = "\x1b[10;800]\x1b[11;247]";
 constexpr std::string_view kLinuxBellDefaults = "\x1b[10]\x1b[11]";

@@ -1,0 +1,249 @@
+// The terminal layer in a real pseudo-terminal: how the screen is placed on
+// terminals of other sizes, what other locales and terminals get, the
+// bell, and how every kind of end and a suspension give the terminal back.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/harness.h"
+
+namespace magcircuit::e2e {
+namespace {
+
+constexpr std::string_view kHelpLabel = "  F1-ПОМОЩЬ ";
+constexpr int kGreenOnBlack = 0x02;
+constexpr int kWhiteOnBlue = 0x1F;
+constexpr int kGreyOnBlack = 0x07;
+
+// Waits until the title bar stands at (row, col) and drawing has stopped.
+::testing::AssertionResult showsTitleAt(PtyProgram& p, int row, int col) {
+  const auto titled = [row, col](const TermScreen& s) {
+    return s.rowText(row, col, col + 11) == kHelpLabel;
+  };
+  if (!p.waitUntil(titled)) return ::testing::AssertionFailure() << "no title bar:\n" << p.dump();
+  p.settle();
+  return ::testing::AssertionSuccess();
+}
+
+// ---------------------------------------------------------------------------
+// Sizes
+
+TEST(TerminalSize, ALargerTerminalShowsTheScreenCentredOnBlack) {
+  PtyProgram p(RunOptions().withSize(100, 30));
+  ASSERT_TRUE(showsTitleAt(p, 3, 11));
+  std::string where;
+  EXPECT_TRUE(p.screen().rowAttrIs(3, 11, 22, kGreenOnBlack, &where)) << where;
+  EXPECT_TRUE(p.screen().rowAttrIs(4, 11, 90, kWhiteOnBlue, &where)) << where;
+  EXPECT_TRUE(p.screen().rowAttrIs(26, 11, 90, kWhiteOnBlue, &where)) << where;
+  // Around it: blank, black.
+  for (int row : {1, 2, 28, 30}) {
+    EXPECT_EQ(p.rowText(row), std::string(100, ' ')) << row;
+    EXPECT_TRUE(p.screen().rowAttrIs(row, 1, 100, kGreyOnBlack, &where)) << where;
+  }
+  for (int row = 3; row <= 27; ++row) {
+    EXPECT_EQ(p.rowText(row, 1, 10), std::string(10, ' ')) << row;
+    EXPECT_EQ(p.rowText(row, 91, 100), std::string(10, ' ')) << row;
+    EXPECT_EQ(p.cellAt(row, 10).bg, 0) << row;
+    EXPECT_EQ(p.cellAt(row, 91).bg, 0) << row;
+  }
+}
+
+TEST(TerminalSize, TooSmallShowsWhatIsNeededAndTheScreenReturnsWhenEnlarged) {
+  PtyProgram p(RunOptions().withSize(70, 20));
+  ASSERT_TRUE(p.waitForScreenText("70 x 20")) << p.dump();
+  ASSERT_TRUE(p.waitForScreenText("80 x 25")) << p.dump();
+  EXPECT_TRUE(p.waitForScreenText("Увеличьте")) << p.dump();
+  // Typed at a screen that cannot be seen: dropped.
+  p.send("123");
+  p.settle();
+  p.resize(80, 25);
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  EXPECT_FALSE(p.screen().find("123")) << p.dump();
+  EXPECT_FALSE(p.screen().find("80 x 25")) << p.dump();
+  // Repainted whole: every cell in the program's colours.
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      ASSERT_GE(p.cellAt(row, col).attr(), 0) << row << "," << col << p.screen().dumpAttrs();
+    }
+  }
+  // And keys count again.
+  p.send("45");
+  EXPECT_TRUE(p.waitForScreenText("45")) << p.dump();
+}
+
+TEST(TerminalSize, ShrinkingBelowTheScreenShowsTheMessageAndGrowingBringsItBack) {
+  PtyProgram p(RunOptions().withSize(80, 25));
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  p.resize(79, 25);
+  ASSERT_TRUE(p.waitForScreenText("79 x 25")) << p.dump();
+  p.resize(90, 27);
+  ASSERT_TRUE(showsTitleAt(p, 2, 6));
+  EXPECT_FALSE(p.screen().find("79 x 25")) << p.dump();
+}
+
+// ---------------------------------------------------------------------------
+// Other terminals and locales
+
+TEST(TerminalCharset, ANonUtf8LocaleGetsPlainStandIns) {
+  PtyProgram p(RunOptions().withEnv("LANG", "C").withEnv("LC_ALL", "C"));
+  ASSERT_TRUE(p.waitForText(1, "F10-VYHOD")) << p.dump();
+  p.settle();
+  EXPECT_EQ(p.rowText(1, 1, 12), "  F1-POMOS' ");
+  for (char c : p.rawOutput()) {
+    ASSERT_EQ(static_cast<unsigned char>(c) & 0x80, 0) << "a byte outside ASCII was sent";
+  }
+  p.kill(SIGTERM);
+  EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(SIGTERM));
+  EXPECT_EQ(p.terminalRestoreFault(), "");
+}
+
+TEST(TerminalKinds, TheLinuxConsoleGetsItsSixteenColoursAndItsBellSetUp) {
+  PtyProgram p(RunOptions().withTerm("linux").withEnv("SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"));
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  std::string where;
+  EXPECT_TRUE(p.screen().rowAttrIs(1, 1, 12, kGreenOnBlack, &where)) << where;
+  EXPECT_EQ(p.cellAt(2, 1).attr(), kWhiteOnBlue);  // bright white through bold
+  const std::string& out = p.rawOutput();
+  EXPECT_NE(out.find("\x1b[10;800]\x1b[11;247]"), std::string::npos);
+  EXPECT_EQ(out.find("38;"), std::string::npos) << "no 256 or 24-bit colours";
+  p.kill(SIGTERM);
+  EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(SIGTERM));
+  EXPECT_NE(p.rawOutput().find("\x1b[10]\x1b[11]"), std::string::npos) << "bell back to normal";
+  EXPECT_EQ(p.terminalRestoreFault(), "");
+}
+
+TEST(TerminalBell, AWrongValueRingsTheBellOncePerBeep) {
+  // Away from the machine (as over SSH) the beep is the terminal's bell.
+  PtyProgram p(RunOptions().withEnv("SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"));
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  // The six input values, then a voltage and a zero flux, which is refused.
+  for (int i = 0; i < 6; ++i) {
+    p.send("1");
+    p.send(keys::Enter);
+  }
+  p.send("50");
+  p.send(keys::Enter);
+  p.settle();
+  ASSERT_EQ(p.screen().bells(), 0);
+  p.send("0");
+  p.send(keys::Enter);
+  ASSERT_TRUE(p.waitUntil([](const TermScreen& s) { return s.bells() >= 1; })) << p.dump();
+  p.settle(Ms(400));
+  EXPECT_EQ(p.screen().bells(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Ends by signal: the terminal is given back, then the signal ends the program.
+
+class EndingSignal : public ::testing::TestWithParam<int> {
+ protected:
+  // Fatal signals would leave core files behind.
+  static void SetUpTestSuite() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+  }
+};
+
+TEST_P(EndingSignal, RestoresTheTerminalAndDiesOfTheSignal) {
+  const int sig = GetParam();
+  PtyProgram p;
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  p.kill(sig);
+  EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(sig));
+  EXPECT_EQ(p.terminalRestoreFault(), "");
+  EXPECT_FALSE(p.screen().find("F10-ВЫХОД")) << p.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
+                                           SIGFPE, SIGILL),
+                         [](const auto& info) {
+                           std::string name = sigabbrev_np(info.param);
+                           return name;
+                         });
+
+TEST(TerminalEnd, AHangUpDuringAWindowsGrowthEndsTheProgram) {
+  PtyProgram p;
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  p.send(keys::F1);  // the help window grows pass by pass
+  p.closeMaster();
+  const std::optional<ExitStatus> status = p.waitExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the hang-up";
+  EXPECT_TRUE(*status == ExitStatus::exitedWith(1) || *status == ExitStatus::killedBy(SIGHUP))
+      << *status;
+}
+
+// ---------------------------------------------------------------------------
+// Suspension. A program whose process group has no parent in its session is
+// not stopped by SIGTSTP, so it runs under a shell with job control, the way
+// a user starts it.
+
+// The pid of a child of `parent`, or -1.
+pid_t childOf(pid_t parent) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return -1;
+  pid_t found = -1;
+  while (dirent* entry = readdir(proc)) {
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == parent) found = std::stoi(entry->d_name);
+  }
+  closedir(proc);
+  return found;
+}
+
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return '?';
+  return line[line.rfind(')') + 2];
+}
+
+TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndFgRepaintsTheScreen) {
+  // The shell stops itself once the program is stopped, and `fg` follows
+  // when the test continues the shell.
+  RunOptions options =
+      RunOptions().withArgs({"-c", "set -m; \"$0\"; kill -STOP $$; fg", MAGCIRCUIT_BINARY});
+  options.program = "/bin/bash";
+  PtyProgram p(options);
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  const pid_t program = childOf(p.pid());
+  ASSERT_GT(program, 0);
+  p.send("7");
+  ASSERT_TRUE(p.waitForScreenText("7")) << p.dump();
+
+  p.send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(p.waitUntil([&](const TermScreen&) {
+    return processState(program) == 'T' && processState(p.pid()) == 'T';
+  })) << "not stopped: "
+      << processState(program);
+  p.settle();
+  EXPECT_EQ(p.terminalRestoreFault(), "");
+
+  p.kill(SIGCONT);  // the shell goes on to `fg`
+  ASSERT_TRUE(p.waitUntil([](const TermScreen& s) { return s.altScreenActive(); })) << p.dump();
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  EXPECT_TRUE(p.screen().find("7")) << "the typed digit is part of the repainted screen";
+  EXPECT_FALSE(p.cursorVisible());
+  EXPECT_EQ(p.termiosNow().value().c_lflag & (ICANON | ECHO), 0u) << "raw again";
+  p.send("8");
+  EXPECT_TRUE(p.waitForScreenText("78")) << p.dump();
+
+  ::kill(program, SIGTERM);
+  EXPECT_EQ(p.waitExit(), ExitStatus::exitedWith(128 + SIGTERM)) << "as the shell reports it";
+  EXPECT_EQ(p.terminalRestoreFault(), "");
+}
+
+}  // namespace
+}  // namespace magcircuit::e2e
