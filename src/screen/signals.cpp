@@ -9,11 +9,17 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
+// Under the address sanitizer its reports end the program without a
+// signal; the terminal is given back from its death callback instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define MAGCIRCUIT_HAVE_SANITIZER_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define MAGCIRCUIT_HAVE_SANITIZER_HOOK 1
 #endif
+#endif
+#ifdef MAGCIRCUIT_HAVE_SANITIZER_HOOK
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace magcircuit::signals {
