@@ -1,0 +1,465 @@
+// Faults from outside while the program runs in a real pseudo-terminal:
+// ending signals in the middle of drawing a window and over the finish menu,
+// a stop and a continue from a job-control shell, a storm of size changes,
+// the terminal going away, and a paste far longer than any entry. After each
+// the program either goes on with a correct screen or has ended and left the
+// terminal as it found it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "screen/cells.h"
+
+namespace magcircuit::e2e {
+namespace {
+
+// The first entry of the input phase.
+constexpr int kEntryRow = 15;
+constexpr int kEntryCol = 17;
+
+constexpr int kHelpAttr = 0x30;   // black on cyan
+constexpr int kAboutAttr = 0x2F;  // white on green
+
+constexpr std::string_view kMenuTitle = "Что делать ?";
+constexpr std::string_view kExitLabel = "F10-ВЫХОД";
+constexpr std::string_view kCredit = "Разработчики magcircuit";
+
+// ---------------------------------------------------------------------------
+// Screens as the emulator shows them, for comparing before with after.
+
+struct Snapshot {
+  std::vector<std::string> ch;  // row-major, 80 x 25
+  std::vector<int> attr;
+
+  std::string chAt(int row, int col) const { return ch[index(row, col)]; }
+  int attrAt(int row, int col) const { return attr[index(row, col)]; }
+  static std::size_t index(int row, int col) {
+    return static_cast<std::size_t>((row - 1) * kCols + (col - 1));
+  }
+};
+
+Snapshot snapshot(const PtyProgram& program) {
+  Snapshot s;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      const CellView cell = program.cellAt(row, col);
+      s.ch.push_back(cell.ch);
+      s.attr.push_back(cell.attr());
+    }
+  }
+  return s;
+}
+
+// Empty when every cell outside `skip` agrees in character and attribute;
+// else the first few cells that differ.
+template <typename Skip>
+std::string differences(const Snapshot& actual, const Snapshot& expected, Skip skip) {
+  std::ostringstream out;
+  int listed = 0;
+  for (int row = 1; row <= kRows && listed < 8; ++row) {
+    for (int col = 1; col <= kCols && listed < 8; ++col) {
+      if (skip(row, col)) continue;
+      const std::size_t i = Snapshot::index(row, col);
+      if (actual.ch[i] == expected.ch[i] && actual.attr[i] == expected.attr[i]) continue;
+      out << row << "," << col << ": '" << actual.ch[i] << "'/" << actual.attr[i] << " instead of '"
+          << expected.ch[i] << "'/" << expected.attr[i] << "\n";
+      ++listed;
+    }
+  }
+  return out.str();
+}
+
+std::string differences(const Snapshot& actual, const Snapshot& expected) {
+  return differences(actual, expected, [](int, int) { return false; });
+}
+
+// ---------------------------------------------------------------------------
+// Getting the program to a moment.
+
+::testing::AssertionResult waitsForEntry(PtyProgram& program) {
+  const bool marked = program.waitUntil(
+      [](const TermScreen& s) { return s.cellAt(kEntryRow, kEntryCol).ch == "▄"; });
+  if (!marked || !program.settle()) {
+    return ::testing::AssertionFailure() << "no entry waiting:" << program.dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult menuOpen(PtyProgram& program) {
+  program.send(keys::F10);
+  if (!program.waitForText(10, kMenuTitle) || !program.settle()) {
+    return ::testing::AssertionFailure() << "no finish menu:" << program.dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Sends a key that opens a growing window and returns as soon as the first
+// passes stand in the window's centre, long before the window is complete.
+::testing::AssertionResult windowGrowing(PtyProgram& program, std::string_view key, int row,
+                                         int col, int attr) {
+  program.send(key);
+  const bool started =
+      program.waitUntil([&](const TermScreen& s) { return s.cellAt(row, col).attr() == attr; });
+  if (!started) return ::testing::AssertionFailure() << "no window growing:" << program.dump();
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult helpGrowing(PtyProgram& program) {
+  return windowGrowing(program, keys::F1, 13, 39, kHelpAttr);
+}
+::testing::AssertionResult aboutGrowing(PtyProgram& program) {
+  return windowGrowing(program, keys::F5, 13, 40, kAboutAttr);
+}
+
+struct Moment {
+  const char* name;
+  ::testing::AssertionResult (*reach)(PtyProgram&);
+};
+
+const Moment kBusyMoments[] = {
+    {"HelpGrowing", helpGrowing},
+    {"AboutGrowing", aboutGrowing},
+    {"MenuOpen", menuOpen},
+};
+
+// The program ended as it should by itself: the credit line was printed.
+::testing::AssertionResult endedThroughExitScreen(PtyProgram& program) {
+  const std::optional<ExitStatus> status = program.waitExit();
+  if (status != ExitStatus::exitedWith(0)) {
+    return ::testing::AssertionFailure() << status << program.dump();
+  }
+  const std::string fault = program.terminalRestoreFault();
+  if (!fault.empty()) return ::testing::AssertionFailure() << fault;
+  if (!program.screen().find(kCredit)) {
+    return ::testing::AssertionFailure() << "no credit line:" << program.dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult finishChosen(PtyProgram& program) {
+  if (auto open = menuOpen(program); !open) return open;
+  program.send(keys::Enter);
+  return endedThroughExitScreen(program);
+}
+
+// No process is left in the program's process group (the harness starts
+// the program as the leader of its own session and group).
+bool groupGone(pid_t leader) {
+  return ::kill(-leader, 0) != 0 && errno == ESRCH;
+}
+
+// ---------------------------------------------------------------------------
+// Ending signals at busy moments.
+
+struct EndingSignal {
+  const char* name;
+  int sig;
+  void (*deliver)(PtyProgram&, int sig);
+};
+
+void killWith(PtyProgram& program, int sig) {
+  program.kill(sig);
+}
+void interruptKey(PtyProgram& program, int) {
+  program.send(keys::CtrlC);
+}
+
+const EndingSignal kEndingSignals[] = {
+    {"SigHup", SIGHUP, killWith},
+    {"SigTerm", SIGTERM, killWith},
+    {"CtrlC", SIGINT, interruptKey},
+};
+
+class SignalAtBusyMoment : public ::testing::TestWithParam<std::tuple<Moment, EndingSignal>> {};
+
+TEST_P(SignalAtBusyMoment, EndsBySignalWithTheTerminalRestored) {
+  const auto& [moment, signal] = GetParam();
+  PtyProgram program;
+  ASSERT_TRUE(waitsForEntry(program));
+  ASSERT_TRUE(moment.reach(program));
+
+  signal.deliver(program, signal.sig);
+  EXPECT_EQ(program.waitExit(), ExitStatus::killedBy(signal.sig)) << program.dump();
+  EXPECT_EQ(program.terminalRestoreFault(), "");
+  // The main screen is back as the shell left it: no title bar, and the exit
+  // screen's credit line was not printed either.
+  EXPECT_EQ(program.rowText(1).find(kExitLabel), std::string::npos) << program.dump();
+  EXPECT_FALSE(program.screen().find(kCredit)) << program.dump();
+  EXPECT_TRUE(groupGone(program.pid()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SignalAtBusyMoment,
+                         ::testing::Combine(::testing::ValuesIn(kBusyMoments),
+                                            ::testing::ValuesIn(kEndingSignals)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
+
+// ---------------------------------------------------------------------------
+// Ctrl+Z under a job-control shell, then fg.
+
+RunOptions underJobControl() {
+  RunOptions options;
+  options.program = "/bin/sh";
+  // -m: the program runs as a foreground job in its own process group, so
+  // that Ctrl+Z really stops it; the shell waits for a line before fg.
+  options.args = {"-m", "-c", "\"$1\"; read line; fg", "sh", MAGCIRCUIT_BINARY};
+  return options;
+}
+
+pid_t onlyChildOf(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                         "/children");
+  pid_t child = -1;
+  children >> child;
+  return child;
+}
+
+// The state letter of /proc/<pid>/stat: R, S, T (stopped), ...
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
+TEST(SuspendAndResume, TerminalRestoredWhileStoppedAndScreenBackAfterFg) {
+  PtyProgram shell(underJobControl());
+  ASSERT_TRUE(waitsForEntry(shell));
+  const pid_t program = onlyChildOf(shell.pid());
+  ASSERT_GT(program, 0);
+  shell.send("12");
+  ASSERT_TRUE(shell.waitForText(kEntryRow, "12▄")) << shell.dump();
+  ASSERT_TRUE(shell.settle());
+  const Snapshot before = snapshot(shell);
+
+  shell.send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(shell.waitUntil([&](const TermScreen&) { return processState(program) == 'T'; }))
+      << "not stopped: " << processState(program) << shell.dump();
+  shell.settle();
+  EXPECT_EQ(shell.terminalRestoreFault(), "") << "while stopped";
+
+  shell.send("\n");  // the shell's read; then fg continues the program
+  ASSERT_TRUE(shell.waitForText(1, kExitLabel)) << shell.dump();
+  ASSERT_TRUE(shell.settle());
+  EXPECT_TRUE(shell.altScreenActive());
+  EXPECT_FALSE(shell.cursorVisible());
+  EXPECT_EQ(differences(snapshot(shell), before), "") << shell.dump();
+
+  shell.send("3");
+  ASSERT_TRUE(shell.waitForText(kEntryRow, "123▄")) << shell.dump();
+  EXPECT_TRUE(finishChosen(shell));
+}
+
+// ---------------------------------------------------------------------------
+// A storm of size changes, below 80 x 25 and back.
+
+// 50 sizes from 60 x 20 to 120 x 40, every fifth one 80 x 25.
+std::vector<std::pair<int, int>> stormSizes() {
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> cols(60, 120);
+  std::uniform_int_distribution<int> rows(20, 40);
+  std::vector<std::pair<int, int>> sizes;
+  for (int i = 1; i <= 50; ++i) {
+    sizes.push_back(i % 5 == 0 ? std::pair{80, 25} : std::pair{cols(random), rows(random)});
+  }
+  return sizes;
+}
+
+void storm(PtyProgram& program) {
+  for (const auto& [cols, rows] : stormSizes()) {
+    program.resize(cols, rows);
+    program.pump(Ms(2));
+  }
+  program.resize(kCols, kRows);
+}
+
+TEST(ResizeStorm, OverAnEntryTheScreenComesBackAndTakesKeys) {
+  PtyProgram program;
+  ASSERT_TRUE(waitsForEntry(program));
+  program.send("12");
+  ASSERT_TRUE(program.waitForText(kEntryRow, "12▄")) << program.dump();
+  ASSERT_TRUE(program.settle());
+  const Snapshot before = snapshot(program);
+
+  storm(program);
+  ASSERT_TRUE(program.settle()) << program.dump();
+  ASSERT_TRUE(program.running());
+  EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
+
+  program.send("3");
+  ASSERT_TRUE(program.waitForText(kEntryRow, "123▄")) << program.dump();
+  EXPECT_EQ(program.cellAt(kEntryRow, kEntryCol + 2).attr(), before.attrAt(kEntryRow, kEntryCol));
+  EXPECT_TRUE(finishChosen(program));
+}
+
+TEST(ResizeStorm, OverTheMenuTheMenuStaysAndEscClosesIt) {
+  PtyProgram program;
+  ASSERT_TRUE(waitsForEntry(program));
+  const Snapshot entry = snapshot(program);
+  ASSERT_TRUE(menuOpen(program));
+  const Snapshot menu = snapshot(program);
+
+  storm(program);
+  ASSERT_TRUE(program.settle()) << program.dump();
+  EXPECT_EQ(differences(snapshot(program), menu), "") << program.dump();
+
+  program.send(keys::Esc);
+  ASSERT_TRUE(program.waitUntil([](const TermScreen& s) { return !s.find(kMenuTitle); }))
+      << program.dump();
+  ASSERT_TRUE(program.settle());
+  EXPECT_EQ(differences(snapshot(program), entry), "") << program.dump();
+  program.send("7");
+  EXPECT_TRUE(program.waitForText(kEntryRow, "7▄")) << program.dump();
+}
+
+TEST(ResizeStorm, TooSmallShowsNoScreenAndDropsKeysUntilBigEnough) {
+  PtyProgram program;
+  ASSERT_TRUE(waitsForEntry(program));
+  const Snapshot before = snapshot(program);
+  program.resize(79, 25);
+  ASSERT_TRUE(program.waitUntil([](const TermScreen& s) { return !s.find(kExitLabel); }))
+      << program.dump();
+  ASSERT_TRUE(program.settle());
+  // Typed at a screen that cannot be seen: nothing of it may reach the entry.
+  program.send("45");
+  program.send(keys::F10);
+  ASSERT_TRUE(program.settle());
+  program.resize(kCols, kRows);
+  ASSERT_TRUE(program.waitForText(1, kExitLabel)) << program.dump();
+  ASSERT_TRUE(program.settle());
+  EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
+}
+
+// ---------------------------------------------------------------------------
+// The terminal goes away.
+
+RunOptions hangupIgnored() {
+  RunOptions options;
+  options.program = "/bin/sh";
+  // As under nohup: only the end of the input tells the program.
+  options.args = {"-c", "trap '' HUP; exec \"$1\"", "sh", MAGCIRCUIT_BINARY};
+  return options;
+}
+
+struct Closing {
+  const char* name;
+  RunOptions options;
+  ::testing::AssertionResult (*reach)(PtyProgram&);
+  std::vector<ExitStatus> acceptable;
+};
+
+::testing::AssertionResult entryWaiting(PtyProgram&) {
+  return ::testing::AssertionSuccess();
+}
+
+const Closing kClosings[] = {
+    // A hangup reaches the program twice, as SIGHUP and as the end of its
+    // input; whichever it sees first decides how it ends.
+    {"HelpGrowing",
+     RunOptions(),
+     helpGrowing,
+     {ExitStatus::killedBy(SIGHUP), ExitStatus::exitedWith(1)}},
+    {"MenuOpen", RunOptions(), menuOpen, {ExitStatus::killedBy(SIGHUP), ExitStatus::exitedWith(1)}},
+    {"HangupIgnoredEntryWaiting", hangupIgnored(), entryWaiting, {ExitStatus::exitedWith(1)}},
+    {"HangupIgnoredHelpGrowing", hangupIgnored(), helpGrowing, {ExitStatus::exitedWith(1)}},
+};
+
+class TerminalCloses : public ::testing::TestWithParam<Closing> {};
+
+TEST_P(TerminalCloses, ProgramEndsPromptlyAndLeavesNoProcess) {
+  PtyProgram program(GetParam().options);
+  ASSERT_TRUE(waitsForEntry(program));
+  ASSERT_TRUE(GetParam().reach(program));
+
+  program.closeMaster();
+  const std::optional<ExitStatus> status = program.waitExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the terminal closed";
+  const auto& acceptable = GetParam().acceptable;
+  EXPECT_NE(std::find(acceptable.begin(), acceptable.end(), *status), acceptable.end()) << *status;
+  EXPECT_TRUE(groupGone(program.pid()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TerminalCloses, ::testing::ValuesIn(kClosings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// A paste of 10 000 characters into an entry.
+
+// Digits, '-' and '.', Latin and Russian letters and blanks, mixed.
+std::string pastedText() {
+  static const std::vector<std::string> kPieces = {
+      "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "-", ".", " ", "a", "H", "P",
+      "K", "M", "z", "Q", "x", "Ж", "я", "Ф", "ю", "Ё", "+", ",", "e", "E", "/", "*"};
+  std::mt19937 random(10000);
+  std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += kPieces[pick(random)];
+  return text;
+}
+
+// What an entry keeps of a text: its first five digits, '-' and '.'.
+std::string entryKeeps(const std::string& typed) {
+  std::string kept;
+  for (char c : typed) {
+    const bool accepted = (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (accepted && kept.size() < 5) kept += c;
+  }
+  return kept;
+}
+
+struct Paste {
+  const char* name;
+  std::string_view before;
+  std::string_view after;
+};
+
+class LongPaste : public ::testing::TestWithParam<Paste> {};
+
+TEST_P(LongPaste, EntryKeepsFiveCharactersAndTheRestOfTheScreenStands) {
+  PtyProgram program;
+  ASSERT_TRUE(waitsForEntry(program));
+  const Snapshot before = snapshot(program);
+  const std::string text = pastedText();
+  const std::string kept = entryKeeps(text);
+  ASSERT_EQ(kept.size(), 5u);
+
+  program.send(std::string(GetParam().before) + text + std::string(GetParam().after));
+  ASSERT_TRUE(program.waitForText(kEntryRow, kept + "▄")) << program.dump();
+  ASSERT_TRUE(program.settle(Ms(300))) << program.dump();
+  ASSERT_TRUE(program.running());
+
+  EXPECT_EQ(program.rowText(kEntryRow, kEntryCol, kEntryCol + 5), kept + "▄");
+  for (int col = kEntryCol; col <= kEntryCol + 5; ++col) {
+    EXPECT_EQ(program.cellAt(kEntryRow, col).attr(), before.attrAt(kEntryRow, kEntryCol)) << col;
+  }
+  const auto inEntry = [](int row, int col) {
+    return row == kEntryRow && col >= kEntryCol && col <= kEntryCol + 5;
+  };
+  EXPECT_EQ(differences(snapshot(program), before, inEntry), "") << program.dump();
+  EXPECT_TRUE(finishChosen(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LongPaste,
+                         ::testing::Values(Paste{"Plain", "", ""},
+                                           Paste{"Bracketed", "\x1b[200~", "\x1b[201~"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace magcircuit::e2e
