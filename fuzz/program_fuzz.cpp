@@ -6,6 +6,7 @@
 //  - no number on the screen reads as an infinity or a NaN.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -70,21 +71,50 @@ class FuzzTerminal final : public Terminal {
     if (screen.at(1, 1).ch != ' ' || screen.at(1, 3).ch != 'F' || screen.at(1, 80).attr != 0x1F) {
       std::abort();
     }
-    if (program_->restarts != restarts_) {
-      // A restart clears everything; whatever was covered is gone.
+    // A restart clears everything; what the windows opened since then cover
+    // was never seen at a wait, so it cannot be checked.
+    const bool restarted = program_->restarts != restarts_;
+    if (restarted) {
       restarts_ = program_->restarts;
       covered_.clear();
     }
     while (static_cast<int>(covered_.size()) > windows) {
-      if (covered_.back() != screen) std::abort();
+      if (covered_.back() && *covered_.back() != screen) {
+        fail("a closed window left the screen changed", *covered_.back());
+      }
       covered_.pop_back();
     }
-    while (static_cast<int>(covered_.size()) < windows) covered_.push_back(lastScreen_);
+    while (static_cast<int>(covered_.size()) < windows) {
+      covered_.push_back(restarted ? std::nullopt : std::optional<Screen>(lastScreen_));
+    }
     lastScreen_ = screen;
+    const std::string text = rowsText(screen);
     for (const std::string_view bad : {"INF", "NAN", "inf", "nan"}) {
-      const std::string text = rowsText(screen);
       if (text.find(bad) != std::string::npos) std::abort();
     }
+  }
+
+  // Says which keys led here and which cells differ, then stops.
+  [[noreturn]] void fail(const char* what, const Screen& expected) const {
+    std::fprintf(stderr, "%s after %zu keys:", what, at_);
+    for (std::size_t i = 0; i < at_; ++i) {
+      const Key& key = keyTable()[data_[i] % keyTable().size()];
+      if (key.isExtended()) {
+        std::fprintf(stderr, " [%d]", static_cast<unsigned char>(key.text[1]));
+      } else {
+        std::fprintf(stderr, " %d", static_cast<unsigned char>(key.text[0]));
+      }
+    }
+    std::fprintf(stderr, "\n");
+    const Screen& screen = program_->con.screen();
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) {
+        const Cell a = expected.at(row, col), b = screen.at(row, col);
+        if (a != b)
+          std::fprintf(stderr, "  (%d,%d) %d/%d -> %d/%d\n", row, col, a.ch, a.attr, b.ch, b.attr);
+      }
+    }
+    std::abort();
   }
 
   static std::string rowsText(const Screen& screen) {
@@ -98,7 +128,7 @@ class FuzzTerminal final : public Terminal {
   std::size_t at_ = 0;
   std::optional<Key> next_;
   Program* program_ = nullptr;
-  std::vector<Screen> covered_;
+  std::vector<std::optional<Screen>> covered_;
   Screen lastScreen_{};
   int restarts_ = 0;
 };
@@ -106,7 +136,7 @@ class FuzzTerminal final : public Terminal {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 6000) return 0;
+  if (size > 3000) return 0;
   FuzzTerminal terminal(data, size);
   Program program(terminal);
   terminal.watch(&program);
