@@ -38,3 +38,11 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
+
+# Benchmarks in a release build; prints their figures.
+.PHONY: bench
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMAGCIRCUIT_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS) --target magcircuit bench_render bench_terminal
+	./build-bench/bench/bench_render
+	./build-bench/bench/bench_terminal

@@ -54,6 +54,10 @@ void appendParam(std::string& params, const std::string& p) {
 }
 
 std::string rgbParam(int base, const Rgb& c) {
+  // Black and white are entries of the 256-colour cube, exactly; naming
+  // them by index says the same colour in half the bytes.
+  if (c == Rgb{0, 0, 0}) return std::to_string(base) + ";5;16";
+  if (c == Rgb{255, 255, 255}) return std::to_string(base) + ";5;231";
   return std::to_string(base) + ";2;" + std::to_string(c.red) + ';' + std::to_string(c.green) +
          ';' + std::to_string(c.blue);
 }

@@ -256,7 +256,7 @@ TEST(Renderer, OneChangedCellSendsOneMoveOneColourChangeAndTheGlyph) {
     std::string colours;
   };
   const Case cases[] = {
-      {ColorMode::TrueColor, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+      {ColorMode::TrueColor, "\x1b[38;5;231;48;2;0;0;170m"},  // white by its exact index
       {ColorMode::Xterm256, "\x1b[38;5;231;48;5;19m"},
       {ColorMode::Ansi16, "\x1b[97;44m"},
       {ColorMode::Ansi16Bold, "\x1b[1;37;44m"},
@@ -510,6 +510,7 @@ TEST(Palette, OnlyTheColoursThatDifferAreNamed) {
       // Leaving bold takes a reset, after which both colours are set again.
       {{15, 1}, {7, 1}, ColorMode::Ansi16Bold, "\x1b[0;37;44m"},
       {{0, 0}, {6, 0}, ColorMode::TrueColor, "\x1b[38;2;170;85;0m"},
+      {{7, 1}, {0, 0}, ColorMode::TrueColor, "\x1b[38;5;16;48;5;16m"},
       {{0, 0}, {0, 7}, ColorMode::Xterm256, "\x1b[48;5;248m"},
   };
   for (const Case& c : cases) {
