@@ -67,11 +67,11 @@ bool loadLibrary(Library& lib) {
          bind(handle, "snd_lib_error_set_handler", lib.setErrorHandler);
 }
 
-// Opens the default device for 16-bit mono; returns the rate it took.
-unsigned openDevice(const Library& lib, Pcm*& pcm) {
+// Opens the device for 16-bit mono; returns the rate it took.
+unsigned openDevice(const Library& lib, const char* device, Pcm*& pcm) {
   lib.setErrorHandler(quiet);
   // Opened without blocking, so a busy device does not hold up the start.
-  if (lib.open(&pcm, "default", kStreamPlayback, kOpenNonblock) < 0) return 0;
+  if (lib.open(&pcm, device, kStreamPlayback, kOpenNonblock) < 0) return 0;
   if (lib.nonblock(pcm, 0) == 0) {
     for (unsigned rate : kRates) {
       if (lib.setParams(pcm, kFormatS16LittleEndian, kAccessInterleaved, 1, rate, 1, kLatencyUs) ==
@@ -98,6 +98,7 @@ struct AlsaTones::Shared {
   std::mutex mutex;
   std::condition_variable wake;
   int waiting = 0;  // tones queued, not yet begun
+  int played = 0;
   bool stopping = false;
   bool done = false;
   std::thread worker;
@@ -115,6 +116,8 @@ void AlsaTones::Shared::run() {
       --waiting;
     }
     if (!playOne()) break;
+    std::lock_guard lock(mutex);
+    ++played;
   }
   lib.drain(pcm);  // what was written plays out: at most the end of one tone
   lib.close(pcm);
@@ -140,10 +143,10 @@ bool AlsaTones::Shared::playOne() {
 
 AlsaTones::AlsaTones(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
-std::unique_ptr<AlsaTones> AlsaTones::open() {
+std::unique_ptr<AlsaTones> AlsaTones::open(const char* device) {
   auto shared = std::make_shared<Shared>();
   if (!loadLibrary(shared->lib)) return nullptr;
-  shared->rate = openDevice(shared->lib, shared->pcm);
+  shared->rate = openDevice(shared->lib, device, shared->pcm);
   if (shared->rate == 0) return nullptr;
   shared->tone = toneSamples(shared->rate);
   shared->worker = std::thread([keep = shared] { keep->run(); });
@@ -159,6 +162,11 @@ void AlsaTones::play() {
   if (shared_->stopping) return;
   ++shared_->waiting;
   shared_->wake.notify_all();
+}
+
+int AlsaTones::tonesPlayed() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->played;
 }
 
 void AlsaTones::finish() {

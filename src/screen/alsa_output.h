@@ -7,9 +7,9 @@ namespace magcircuit {
 
 class AlsaTones {
  public:
-  // The default playback device, or nullptr when there is no library or
-  // no device that opens.
-  static std::unique_ptr<AlsaTones> open();
+  // A playback device ("default" is the user's choice of sound card), or
+  // nullptr when there is no library or the device does not open.
+  static std::unique_ptr<AlsaTones> open(const char* device = "default");
   ~AlsaTones();
   AlsaTones(const AlsaTones&) = delete;
   AlsaTones& operator=(const AlsaTones&) = delete;
@@ -19,6 +19,8 @@ class AlsaTones {
   // Lets the tone now playing end, drops the ones waiting, and closes the
   // device. Safe to call twice.
   void finish();
+  // Tones written to the device in full so far.
+  int tonesPlayed() const;
 
   struct Shared;
 
