@@ -180,6 +180,41 @@ TEST(TerminalEnd, AHangUpDuringAWindowsGrowthEndsTheProgram) {
 }
 
 // ---------------------------------------------------------------------------
+// Arguments: answered without a terminal and without escape sequences.
+
+TEST(CommandLine, HelpVersionAndAnythingElse) {
+  struct Case {
+    std::vector<std::string> args;
+    ExitStatus status;
+    std::string out;  // a part of stdout
+    std::string err;  // a part of stderr
+  };
+  const Case cases[] = {
+      {{"--help"}, ExitStatus::exitedWith(0), "usage: magcircuit", ""},
+      {{"--version"}, ExitStatus::exitedWith(0), "magcircuit 1.4\n", ""},
+      {{"--colour"}, ExitStatus::exitedWith(2), "", "usage: magcircuit"},
+      {{"--help", "--version"}, ExitStatus::exitedWith(2), "", "usage: magcircuit"},
+  };
+  for (const Case& c : cases) {
+    const PipeRun run = runWithoutTerminal(RunOptions().withArgs(c.args));
+    SCOPED_TRACE(c.args.front());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    if (c.out.empty()) {
+      EXPECT_EQ(run.out, "");
+    } else {
+      EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    }
+    if (c.err.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Suspension. A program whose process group has no parent in its session is
 // not stopped by SIGTSTP, so it runs under a shell with job control, the way
 // a user starts it.
