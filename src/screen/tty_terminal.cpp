@@ -68,6 +68,7 @@ struct TtyTerminal::State {
 
   void enter();
   void leave();
+  std::string leaveBytes() const;
   void send(std::string_view bytes);
   void sendFrame(const std::string& bytes);
   void readInput();
@@ -109,23 +110,23 @@ void TtyTerminal::State::enter() {
     const termios raw = rawModes(saved);
     ::tcsetattr(in, TCSANOW, &raw);
   }
-  std::string leaveBytes(linuxConsole ? kLeaveLinuxConsole : kLeaveScreen);
   std::string enterBytes(kEnterScreen);
-  if (consoleBell) {
-    enterBytes += kLinuxBellSetup;
-    leaveBytes += kLinuxBellDefaults;
-  }
-  if (haveSaved) signals::armEmergencyRestore(in, out, leaveBytes, saved);
+  if (consoleBell) enterBytes += kLinuxBellSetup;
+  if (haveSaved) signals::armEmergencyRestore(in, out, leaveBytes(), saved);
   active = true;
   send(enterBytes);
+}
+
+std::string TtyTerminal::State::leaveBytes() const {
+  std::string bytes(linuxConsole ? kLeaveLinuxConsole : kLeaveScreen);
+  if (consoleBell) bytes += kLinuxBellDefaults;
+  return bytes;
 }
 
 void TtyTerminal::State::leave() {
   if (!active) return;
   active = false;
-  std::string leaveBytes(linuxConsole ? kLeaveLinuxConsole : kLeaveScreen);
-  if (consoleBell) leaveBytes += kLinuxBellDefaults;
-  send(leaveBytes);
+  send(leaveBytes());
   if (haveSaved) ::tcsetattr(in, TCSANOW, &saved);
   signals::disarmEmergencyRestore();
 }
