@@ -140,10 +140,16 @@ std::string NUMFORMAT(double value, std::string_view format) {
   // sign even when it rounds to zero.
   const bool negative = std::isnormal(value) && value < 0;
   const Rounded r = roundToDecimals(ds, d);
-  std::string text = (negative ? "-" : "") + r.whole;
-  if (d > 0) text += "." + r.decimals;
+  std::string text = negative ? "-" : "";
+  text += r.whole;
+  if (d > 0) {
+    text += '.';
+    text += r.decimals;
+  }
   if (r.whole.size() > n || text.size() > width) return overflow(generalForm(ds, negative));
-  return std::string(width - text.size(), ' ') + text;
+  std::string aligned(width - text.size(), ' ');
+  aligned += text;
+  return aligned;
 }
 
 }  // namespace magcircuit

@@ -89,7 +89,7 @@ class KeyDecoder {
   using Clock = std::chrono::steady_clock;
   // How long a lone Esc, or an escape sequence cut between two reads, may
   // wait for its next byte before it is decided.
-  static constexpr std::chrono::milliseconds kEscWait{25};
+  static constexpr std::chrono::milliseconds kEscWait{20};
 
   explicit KeyDecoder(TerminalFlavor flavor = TerminalFlavor::Xterm) : flavor_(flavor) {}
 

@@ -212,12 +212,13 @@ TEST(KeyDecoder, EveryCaseSurvivesAnySplit) {
 }
 
 TEST(KeyDecoder, BytesSpreadOverTimeStillDecodeWithinTheWait) {
-  // Each byte comes 20 ms after the one before: every gap is within the wait.
+  // Each byte comes just inside the wait after the one before.
   KeyDecoder decoder;
   Keys keys;
   const std::string bytes = "\x1b[15;5~";
+  const auto gap = KeyDecoder::kEscWait - 1ms;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    decoder.feed(bytes.substr(i, 1), t0 + 20ms * static_cast<int>(i), keys);
+    decoder.feed(bytes.substr(i, 1), t0 + gap * static_cast<int>(i), keys);
   }
   EXPECT_EQ(keys, (Keys{fn(98, 5)}));
 }
@@ -280,10 +281,12 @@ TEST(KeyDecoder, LoneEscWaitsForItsDeadline) {
   decoder.feed("\x1b", t0, keys);
   EXPECT_TRUE(keys.empty());
   ASSERT_TRUE(decoder.deadline().has_value());
-  EXPECT_EQ(*decoder.deadline(), t0 + 25ms);
-  decoder.expire(t0 + 24ms, keys);
-  EXPECT_TRUE(keys.empty()) << "decided before 25 ms";
-  decoder.expire(t0 + 25ms, keys);
+  const auto wait = KeyDecoder::kEscWait;
+  EXPECT_LE(wait, 25ms);
+  EXPECT_EQ(*decoder.deadline(), t0 + wait);
+  decoder.expire(t0 + wait - 1ms, keys);
+  EXPECT_TRUE(keys.empty()) << "decided before the wait was over";
+  decoder.expire(t0 + wait, keys);
   EXPECT_EQ(keys, Keys{kEsc});
   EXPECT_FALSE(decoder.deadline().has_value());
 }
