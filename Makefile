@@ -19,8 +19,8 @@ deps:
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/run-fuzz.sh 30
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
 # Longer fuzzing runs (seconds per target).
 FUZZ_SECONDS ?= 600
