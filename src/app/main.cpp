@@ -17,6 +17,19 @@ using namespace magcircuit;
 namespace {
 
 constexpr std::string_view kUsage = "usage: magcircuit [--help | --version]\n";
+constexpr std::string_view kHelp =
+    "magcircuit: a trainer for the analysis of a three-branch magnetic circuit\n"
+    "by successive approximations, full-screen in a terminal of 80 x 25 or more.\n"
+    "\n"
+    "Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"
+    "Enter accepts; from table row 3 on, Space ends the calculation.\n"
+    "F1 help, F5 about, F10 finish or repeat the input.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 no terminal or the terminal went away, 2 bad arguments,\n"
+    "3 division by zero or overflow in the calculation. See magcircuit(1).\n";
 constexpr std::string_view kFaultReport =
     "magcircuit: в расчете произошло деление на ноль или переполнение.\n"
     "Проверьте исходные данные.\n";
@@ -66,8 +79,8 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
-      put(stdout, "magcircuit: a trainer for the analysis of a three-branch magnetic circuit.\n");
       put(stdout, kUsage);
+      put(stdout, kHelp);
       return 0;
     }
     if (argc == 2 && arg == "--version") {
