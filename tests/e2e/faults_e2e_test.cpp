@@ -4,10 +4,7 @@
 // the terminal going away, and a paste far longer than any entry. After each
 // the program either goes on with a correct screen or has ended and left the
 // terminal as it found it.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +20,7 @@
 
 #include "e2e/harness.h"
 #include "screen/cells.h"
+#include "texts/credits.h"
 
 namespace magcircuit::e2e {
 namespace {
@@ -45,7 +43,6 @@ struct Snapshot {
   std::vector<std::string> ch;  // row-major, 80 x 25
   std::vector<int> attr;
 
-  std::string chAt(int row, int col) const { return ch[index(row, col)]; }
   int attrAt(int row, int col) const { return attr[index(row, col)]; }
   static std::size_t index(int row, int col) {
     return static_cast<std::size_t>((row - 1) * kCols + (col - 1));
@@ -99,6 +96,16 @@ std::string differences(const Snapshot& actual, const Snapshot& expected) {
   return ::testing::AssertionSuccess();
 }
 
+// Waits for the first entry, types a text into it and waits for its echo.
+::testing::AssertionResult typedIntoEntry(PtyProgram& program, std::string_view text) {
+  if (auto waiting = waitsForEntry(program); !waiting) return waiting;
+  program.send(text);
+  if (!program.waitForText(kEntryRow, std::string(text) + "▄") || !program.settle()) {
+    return ::testing::AssertionFailure() << "no echo of " << text << ":" << program.dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult menuOpen(PtyProgram& program) {
   program.send(keys::F10);
   if (!program.waitForText(10, kMenuTitle) || !program.settle()) {
@@ -125,16 +132,27 @@ std::string differences(const Snapshot& actual, const Snapshot& expected) {
   return windowGrowing(program, keys::F5, 13, 40, kAboutAttr);
 }
 
+// A window being drawn or waiting for a key over the first entry.
 struct Moment {
   const char* name;
   ::testing::AssertionResult (*reach)(PtyProgram&);
+  std::string_view text;  // stands in the window once it is complete
 };
 
 const Moment kBusyMoments[] = {
-    {"HelpGrowing", helpGrowing},
-    {"AboutGrowing", aboutGrowing},
-    {"MenuOpen", menuOpen},
+    {"HelpGrowing", helpGrowing, "Ввод МДС и Rмагнитных"},
+    {"AboutGrowing", aboutGrowing, "Анализ магнитных цепей"},
+    {"MenuOpen", menuOpen, kMenuTitle},
 };
+
+// Test cases print as their names.
+template <typename Case>
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The program ended as it should by itself: the credit line was printed.
 ::testing::AssertionResult endedThroughExitScreen(PtyProgram& program) {
@@ -239,22 +257,37 @@ char processState(pid_t pid) {
   return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
-TEST(SuspendAndResume, TerminalRestoredWhileStoppedAndScreenBackAfterFg) {
+// Ctrl+Z, and the state of the terminal while the program is stopped.
+::testing::AssertionResult stoppedByCtrlZ(PtyProgram& shell, pid_t program) {
+  shell.send("\x1a");
+  if (!shell.waitUntil([&](const TermScreen&) { return processState(program) == 'T'; })) {
+    return ::testing::AssertionFailure()
+           << "not stopped: " << processState(program) << shell.dump();
+  }
+  shell.settle();
+  const std::string fault = shell.terminalRestoreFault();
+  if (!fault.empty()) return ::testing::AssertionFailure() << "while stopped: " << fault;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult closes(PtyProgram& program, std::string_view key,
+                                  std::string_view text) {
+  program.send(key);
+  const bool gone = program.waitUntil([text](const TermScreen& s) { return !s.find(text); });
+  if (!gone || !program.settle()) {
+    return ::testing::AssertionFailure() << "\"" << text << "\" still shown:" << program.dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SuspendAndResume, OverAnEntryTerminalRestoredWhileStoppedScreenBackAfterFg) {
   PtyProgram shell(underJobControl());
-  ASSERT_TRUE(waitsForEntry(shell));
+  ASSERT_TRUE(typedIntoEntry(shell, "12"));
   const pid_t program = onlyChildOf(shell.pid());
   ASSERT_GT(program, 0);
-  shell.send("12");
-  ASSERT_TRUE(shell.waitForText(kEntryRow, "12▄")) << shell.dump();
-  ASSERT_TRUE(shell.settle());
   const Snapshot before = snapshot(shell);
 
-  shell.send("\x1a");  // Ctrl+Z
-  ASSERT_TRUE(shell.waitUntil([&](const TermScreen&) { return processState(program) == 'T'; }))
-      << "not stopped: " << processState(program) << shell.dump();
-  shell.settle();
-  EXPECT_EQ(shell.terminalRestoreFault(), "") << "while stopped";
-
+  ASSERT_TRUE(stoppedByCtrlZ(shell, program));
   shell.send("\n");  // the shell's read; then fg continues the program
   ASSERT_TRUE(shell.waitForText(1, kExitLabel)) << shell.dump();
   ASSERT_TRUE(shell.settle());
@@ -265,6 +298,53 @@ TEST(SuspendAndResume, TerminalRestoredWhileStoppedAndScreenBackAfterFg) {
   shell.send("3");
   ASSERT_TRUE(shell.waitForText(kEntryRow, "123▄")) << shell.dump();
   EXPECT_TRUE(finishChosen(shell));
+}
+
+class SuspendOverWindow : public ::testing::TestWithParam<Moment> {};
+
+TEST_P(SuspendOverWindow, WindowCompleteAfterFgAndTheEntryBackWhenItCloses) {
+  PtyProgram shell(underJobControl());
+  ASSERT_TRUE(waitsForEntry(shell));
+  const pid_t program = onlyChildOf(shell.pid());
+  ASSERT_GT(program, 0);
+  const Snapshot entry = snapshot(shell);
+  ASSERT_TRUE(GetParam().reach(shell));
+
+  ASSERT_TRUE(stoppedByCtrlZ(shell, program));
+  shell.send("\n");
+  ASSERT_TRUE(shell.waitForScreenText(GetParam().text)) << shell.dump();
+  ASSERT_TRUE(shell.settle());
+  ASSERT_TRUE(closes(shell, keys::Esc, GetParam().text));
+  EXPECT_EQ(differences(snapshot(shell), entry), "") << shell.dump();
+  EXPECT_TRUE(finishChosen(shell));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SuspendOverWindow, ::testing::ValuesIn(kBusyMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// SIGSTOP cannot be caught: the program stops with the terminal as it was
+// and must take it over again when it is continued, then give it back as
+// it found it at the end.
+TEST(StopAndContinue, FromOutsideScreenBackAndTheEndRestoresTheTerminal) {
+  PtyProgram program;
+  ASSERT_TRUE(typedIntoEntry(program, "12"));
+  const Snapshot before = snapshot(program);
+
+  program.kill(SIGSTOP);
+  ASSERT_TRUE(
+      program.waitUntil([&](const TermScreen&) { return processState(program.pid()) == 'T'; }));
+  program.kill(SIGCONT);
+  ASSERT_TRUE(
+      program.waitUntil([&](const TermScreen&) { return processState(program.pid()) != 'T'; }));
+  ASSERT_TRUE(program.settle());
+  EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
+  program.send("3");
+  ASSERT_TRUE(program.waitForText(kEntryRow, "123▄")) << program.dump();
+  EXPECT_TRUE(finishChosen(program));
+  // The shell's cursor is back where it stood before the start, so the
+  // credit line begins on row 1.
+  EXPECT_EQ(program.screen().find(kCreditLine.substr(0, 20)), std::make_pair(1, 1))
+      << program.dump();
 }
 
 // ---------------------------------------------------------------------------
@@ -292,10 +372,7 @@ void storm(PtyProgram& program) {
 
 TEST(ResizeStorm, OverAnEntryTheScreenComesBackAndTakesKeys) {
   PtyProgram program;
-  ASSERT_TRUE(waitsForEntry(program));
-  program.send("12");
-  ASSERT_TRUE(program.waitForText(kEntryRow, "12▄")) << program.dump();
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(typedIntoEntry(program, "12"));
   const Snapshot before = snapshot(program);
 
   storm(program);
