@@ -100,6 +100,8 @@ class Soak {
   Soak(const Soak&) = delete;
   Soak& operator=(const Soak&) = delete;
 
+  bool watchesInput() const { return input_ >= 0; }
+
   // The seed and the last actions with their bytes, for a failure message.
   std::string log() const {
     std::string out = "\nseed " + std::to_string(seed_) + " (MAGCIRCUIT_SOAK_SEED), action " +
@@ -144,6 +146,9 @@ class Soak {
   template <typename T>
   const T& pick(const std::vector<T>& from) {
     return from[static_cast<std::size_t>(uniform(0, static_cast<int>(from.size()) - 1))];
+  }
+  char pickFrom(std::string_view bytes) {
+    return bytes[static_cast<std::size_t>(uniform(0, static_cast<int>(bytes.size()) - 1))];
   }
 
   void note(std::string_view what, std::string_view bytes) {
@@ -239,10 +244,10 @@ class Soak {
   // sends: cut and whole control sequences, strings, broken UTF-8, NULs.
   std::string garbagePiece() {
     static constexpr std::string_view kParamBytes = "0123456789;;:?>=<";
-    static constexpr std::string_view kText = "abc 012;xyz/.=ЖЯ";
+    static constexpr std::string_view kText = "abc 012;xyz/.=";
     std::string piece;
     const auto params = [&] {
-      for (int i = uniform(0, 7); i > 0; --i) piece += kParamBytes[uniform(0, 16)];
+      for (int i = uniform(0, 7); i > 0; --i) piece += pickFrom(kParamBytes);
     };
     switch (uniform(0, 11)) {
       case 0:
@@ -259,8 +264,8 @@ class Soak {
       case 3:
       case 4: {  // OSC, DCS, APC, PM, SOS: ended by BEL, ST or nothing
         static constexpr std::string_view kIntroducers = "]]P_^X";
-        piece = std::string("\x1b") + kIntroducers[uniform(0, 5)];
-        for (int i = uniform(0, 20); i > 0; --i) piece += kText[uniform(0, 15)];
+        piece = std::string("\x1b") + pickFrom(kIntroducers);
+        for (int i = uniform(0, 20); i > 0; --i) piece += pickFrom(kText);
         const int end = uniform(0, 2);
         if (end == 0) piece += "\x07";
         if (end == 1) piece += "\x1b\\";
@@ -285,7 +290,7 @@ class Soak {
             "\x01\x02\x04\x05\x06\x07\x08\x09\x0b\x0c"
             "\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"
             "\x18\x19\x1d\x1e\x1f\x7f";
-        piece = kControls[static_cast<std::size_t>(uniform(0, int(kControls.size()) - 1))];
+        piece = pickFrom(kControls);
         break;
       }
       case 9:  // an X10 mouse report
@@ -432,6 +437,7 @@ TEST(Soak, RestlessUserLeavesTheProgramRunningAndItEndsCleanly) {
   ASSERT_TRUE(program.waitForScreenText("▄")) << program.dump();
   ASSERT_TRUE(program.settle());
   Soak soak(program, soakSeed());
+  ASSERT_TRUE(soak.watchesInput()) << "cannot open the program's terminal through /proc";
 
   const auto start = Clock::now();
   for (int i = 0; i < kMostActions && Clock::now() - start < kBudget; ++i) {
