@@ -42,7 +42,9 @@ clean:
 # Benchmarks in a release build; prints their figures.
 .PHONY: bench
 bench:
+	bash scripts/install-deps.sh
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMAGCIRCUIT_BENCH=ON >/dev/null
-	cmake --build build-bench -j $(JOBS) --target magcircuit bench_render bench_terminal
+	cmake --build build-bench -j $(JOBS) --target magcircuit bench_render bench_compare bench_terminal
 	./build-bench/bench/bench_render
+	./build-bench/bench/bench_compare
 	./build-bench/bench/bench_terminal

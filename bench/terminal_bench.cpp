@@ -1,78 +1,100 @@
 // The built program in a pseudo-terminal, measured from outside: CPU while
-// it waits for a key, the bytes one typed digit costs, and how long a lone
-// Esc takes to act.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// it waits for a key, the bytes of the first screen, of a typed digit and of
+// the help window's opening, how long a lone Esc takes to act, how long the
+// first screen takes to appear, and the peak memory of a short session. A
+// terminal emulator reads the output, so that "shown" means every cell is
+// what the program's own logic draws over the cell model.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "emulated_screen.h"
+#include "frame_bytes.h"
+#include "frame_recorder.h"
+#include "pty_child.h"
+#include "session.h"
+
+using namespace magcircuit;
+using namespace magcircuit::bench;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Ms = std::chrono::milliseconds;
+constexpr std::string_view kF1 = "\x1bOP";
+constexpr std::string_view kF10 = "\x1b[21~";
+constexpr std::string_view kEsc = "\x1b";
+// Longer than any pause between the passes of a growing window.
+constexpr Ms kQuiet{150};
 
-class Child {
- public:
-  Child() {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) {
-      std::perror("forkpty");
-      std::exit(1);
+bool failed = false;
+
+void cannotMeasure(const char* what, const char* why) {
+  std::printf("  %s: could not be measured (%s)\n", what, why);
+  failed = true;
+}
+
+// The screens the program must show, taken from its logic over the cell
+// model, with what our renderer sends for them there.
+struct Expected {
+  Screen firstScreen;
+  std::size_t firstScreenBytes = 0;
+  Screen helpOpen;
+  std::size_t helpBytes = 0;
+  std::size_t helpFrames = 0;
+};
+
+Expected expectedScreens() {
+  const Session session = scriptedSession();
+  const std::vector<RecordedFrame> frames = recordFrames(session.keys);
+  const std::vector<std::size_t> bytes = ourBytesPerFrame(frames, ourModeFor(ColorNaming::Cube256));
+  const FrameRange first = framesBeforeKeys(frames);
+  const FrameRange help = framesOfKey(frames, session.inputHelpKey);
+  if (first.size() == 0 || help.size() == 0) {
+    std::fprintf(stderr, "bench_terminal: the scripted session shows no first screen or help\n");
+    std::exit(1);
+  }
+  return {frames[first.end - 1].screen, bytesIn(bytes, first), frames[help.end - 1].screen,
+          bytesIn(bytes, help), help.size()};
+}
+
+// The program in a pseudo-terminal with an emulator watching its output.
+struct Watched {
+  PtyChild child;
+  EmulatedScreen screen{ColorNaming::Cube256};
+
+  // Reads until the emulator shows the frame; returns when the last byte
+  // needed for it came, or nothing when it was not shown in time.
+  std::optional<Clock::time_point> readUntilShown(const Screen& frame, Ms timeout,
+                                                  std::size_t* bytes = nullptr) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+      const std::string chunk = child.readFor(std::chrono::ceil<Ms>(end - Clock::now()));
+      const auto came = Clock::now();
+      screen.feed(chunk);
+      if (bytes) *bytes += chunk.size();
+      if (!chunk.empty() && screen.cellsUnlike(frame) == 0) return came;
     }
-    if (pid_ == 0) {
-      // No sound card: the beep must not disturb whoever runs the benchmark.
-      const char* env[] = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                           "SSH_CONNECTION=bench", nullptr};
-      execle(MAGCIRCUIT_BINARY, MAGCIRCUIT_BINARY, static_cast<char*>(nullptr), env);
-      _exit(127);
+    return std::nullopt;
+  }
+  std::size_t settle() {
+    const std::string bytes = child.settle(kQuiet);
+    screen.feed(bytes);
+    return bytes.size();
+  }
+  // Waits for the first screen and for the output to rest; false when the
+  // screen did not appear, which ends the measurement `what`.
+  bool reachFirstScreen(const Expected& expected, const char* what) {
+    if (!readUntilShown(expected.firstScreen, Ms(5000))) {
+      cannotMeasure(what, "the first screen did not appear");
+      return false;
     }
+    settle();
+    return true;
   }
-  ~Child() {
-    ::kill(pid_, SIGTERM);
-    drainFor(Ms(200));
-    ::waitpid(pid_, nullptr, 0);
-    ::close(master_);
-  }
-
-  pid_t pid() const { return pid_; }
-  void send(std::string_view bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
-
-  // Reads what comes within `wait`; returns the bytes read.
-  std::size_t readFor(Ms wait) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return 0;
-    char buffer[65536];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
-  }
-  // Reads until nothing has come for `quiet`; returns the bytes read.
-  std::size_t settle(Ms quiet) {
-    std::size_t total = 0;
-    for (std::size_t n; (n = readFor(quiet)) > 0;) total += n;
-    return total;
-  }
-  void drainFor(Ms duration) {
-    const auto end = Clock::now() + duration;
-    while (Clock::now() < end) readFor(std::chrono::duration_cast<Ms>(end - Clock::now()));
-  }
-
- private:
-  pid_t pid_ = -1;
-  int master_ = -1;
 };
 
 // CPU time used by a process so far, in nanoseconds.
@@ -94,77 +116,151 @@ long long cpuNanoseconds(pid_t pid) {
   return (utime + stime) * 1'000'000'000LL / sysconf(_SC_CLK_TCK);
 }
 
-long contextSwitches(pid_t pid) {
+// A number from /proc/<pid>/status ("VmHWM:  1234 kB" gives 1234); -1 when absent.
+long statusField(pid_t pid, std::string_view name) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  long total = 0;
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-        line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-      total += std::stol(line.substr(line.find(':') + 1));
+    if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 &&
+        line[name.size()] == ':') {
+      return std::stol(line.substr(name.size() + 1));
     }
   }
-  return total;
+  return -1;
 }
 
-void idleCpu() {
-  Child child;
-  child.settle(Ms(500));
+long contextSwitches(pid_t pid) {
+  return statusField(pid, "voluntary_ctxt_switches") +
+         statusField(pid, "nonvoluntary_ctxt_switches");
+}
+
+// Prints "<label>: median .. ms, min .., max .. (n runs)".
+void printSpread(const char* label, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("  %s: median %.1f ms, min %.1f, max %.1f (%zu runs)\n", label, ms[ms.size() / 2],
+              ms.front(), ms.back(), ms.size());
+}
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void idleCpu(const Expected& expected) {
+  Watched w;
+  if (!w.reachFirstScreen(expected, "idle CPU")) return;
   constexpr auto kSpan = std::chrono::seconds(5);
-  const long long cpu0 = cpuNanoseconds(child.pid());
-  const long switches0 = contextSwitches(child.pid());
+  const long long cpu0 = cpuNanoseconds(w.child.pid());
+  const long switches0 = contextSwitches(w.child.pid());
   const auto t0 = Clock::now();
-  child.drainFor(kSpan);
+  w.child.drainFor(kSpan);
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  const double cpu = double(cpuNanoseconds(child.pid()) - cpu0) / 1e9;
-  const long wakeups = contextSwitches(child.pid()) - switches0;
+  const double cpu = double(cpuNanoseconds(w.child.pid()) - cpu0) / 1e9;
+  const long wakeups = contextSwitches(w.child.pid()) - switches0;
   std::printf(
       "  idle CPU while waiting for a key: %.4f %% of one core over %.1f s (%ld wake-ups)\n",
       100.0 * cpu / seconds, seconds, wakeups);
 }
 
-void typedDigit() {
-  Child child;
-  child.settle(Ms(500));
-  std::vector<std::size_t> sizes;
-  for (char digit : std::string("12345")) {
-    child.send(std::string(1, digit));
-    sizes.push_back(child.settle(Ms(150)));
+void firstScreenAndHelp(const Expected& expected) {
+  Watched w;
+  std::size_t firstBytes = 0;
+  if (!w.readUntilShown(expected.firstScreen, Ms(5000), &firstBytes)) {
+    return cannotMeasure("first screen", "it did not appear");
   }
+  firstBytes += w.settle();
+  std::printf(
+      "  first screen, start to the first wait: %zu bytes end to end, entering the alternate "
+      "screen included (the renderer over the model frame: %zu)\n",
+      firstBytes, expected.firstScreenBytes);
+
+  std::size_t helpBytes = 0;
+  const auto sent = Clock::now();
+  w.child.send(kF1);
+  const auto shown = w.readUntilShown(expected.helpOpen, Ms(5000), &helpBytes);
+  if (!shown) return cannotMeasure("help window opening", "the help window did not appear");
+  helpBytes += w.settle();
+  std::printf(
+      "  help window opening (F1 over the input phase, up to the wait): %zu bytes end to end, "
+      "open after %.0f ms (the renderer over its %zu model frames: %zu)\n",
+      helpBytes, msBetween(sent, *shown), expected.helpFrames, expected.helpBytes);
+}
+
+void typedDigit(const Expected& expected) {
+  Watched w;
+  if (!w.reachFirstScreen(expected, "typed digit")) return;
   std::printf("  bytes sent for one typed digit (digit + marker), end to end:");
-  for (std::size_t n : sizes) std::printf(" %zu", n);
+  for (char digit : std::string("12345")) {
+    w.child.send(std::string(1, digit));
+    std::printf(" %zu", w.settle());
+  }
   std::printf("\n");
 }
 
-void escLatency() {
-  Child child;
-  child.settle(Ms(500));
+// F10 opens the finish menu over the first screen; a lone Esc closes it once
+// the key decoder has waited in vain for the rest of an escape sequence. The
+// time runs from sending Esc until the emulator shows the first screen again.
+void escLatency(const Expected& expected) {
+  Watched w;
+  if (!w.reachFirstScreen(expected, "Esc latency")) return;
   std::vector<double> latencies;
   for (int i = 0; i < 10; ++i) {
-    child.send("\x1b[21~");  // F10 opens the finish menu
-    child.settle(Ms(200));
+    w.child.send(kF10);
+    w.settle();
+    if (w.screen.cellsUnlike(expected.firstScreen) == 0) {
+      return cannotMeasure("Esc latency", "F10 opened no menu");
+    }
     const auto sent = Clock::now();
-    child.send("\x1b");  // a lone Esc closes it
-    if (child.readFor(Ms(2000)) == 0) break;
-    latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-    child.settle(Ms(200));
+    w.child.send(kEsc);
+    const auto closed = w.readUntilShown(expected.firstScreen, Ms(2000));
+    if (!closed) return cannotMeasure("Esc latency", "Esc did not close the menu");
+    latencies.push_back(msBetween(sent, *closed));
+    w.settle();
   }
-  if (latencies.empty()) {
-    std::printf("  Esc latency: no reaction\n");
-    return;
+  printSpread("Esc latency (Esc sent to the menu's closing completely drawn)", latencies);
+}
+
+void startToFirstFrame(const Expected& expected) {
+  std::vector<double> times;
+  for (int i = 0; i < 10; ++i) {
+    Watched w;
+    const auto shown = w.readUntilShown(expected.firstScreen, Ms(5000));
+    if (!shown) return cannotMeasure("start to first frame", "the first screen did not appear");
+    times.push_back(msBetween(w.child.started(), *shown));
   }
-  std::sort(latencies.begin(), latencies.end());
+  printSpread("start to first frame (fork and exec to the first screen completely drawn)", times);
+}
+
+// First screen, the help opened and closed, the first values typed.
+void peakMemory(const Expected& expected) {
+  Watched w;
+  if (!w.reachFirstScreen(expected, "peak memory")) return;
+  w.child.send(kF1);
+  w.settle();
+  w.child.send(kEsc);
+  w.settle();
+  for (char key : std::string("200\r0.5\r150\r")) {
+    w.child.send(std::string(1, key));
+    w.settle();
+  }
+  const long hwm = statusField(w.child.pid(), "VmHWM");
+  const long rss = statusField(w.child.pid(), "VmRSS");
+  if (hwm < 0) return cannotMeasure("peak memory", "no VmHWM in /proc/<pid>/status");
   std::printf(
-      "  Esc latency (Esc sent to the menu's closing drawn): median %.1f ms, min %.1f, max %.1f "
-      "(%zu runs)\n",
-      latencies[latencies.size() / 2], latencies.front(), latencies.back(), latencies.size());
+      "  peak memory after a short session (first screen, F1, Esc, three values typed): "
+      "VmHWM %ld kB (VmRSS now %ld kB)\n",
+      hwm, rss);
 }
 
 }  // namespace
 
 int main() {
-  std::printf("The program in a pseudo-terminal (80 x 25, xterm-256color):\n");
-  idleCpu();
-  typedDigit();
-  escLatency();
-  return 0;
+  const Expected expected = expectedScreens();
+  std::printf("The program in a pseudo-terminal (80 x 25, %s, %s build):\n", kBenchTermType,
+              MAGCIRCUIT_BUILD_TYPE);
+  idleCpu(expected);
+  firstScreenAndHelp(expected);
+  typedDigit(expected);
+  escLatency(expected);
+  startToFirstFrame(expected);
+  peakMemory(expected);
+  return failed ? 1 : 0;
 }

@@ -1,0 +1,129 @@
+// Our renderer side by side with a small reference renderer on ncursesw:
+// both get the same recorded frames of the scripted session, for the same
+// terminal type, and curses refreshes exactly when our renderer sends a
+// frame. Figures are bytes written to the terminal, set-up excluded.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "curses_reference.h"
+#include "emulated_screen.h"
+#include "frame_bytes.h"
+#include "frame_recorder.h"
+#include "screen/renderer.h"
+#include "session.h"
+
+using namespace magcircuit;
+using namespace magcircuit::bench;
+
+namespace {
+
+// One measured moment: the bytes of its frame ranges, averaged over them.
+struct Scenario {
+  std::string label;
+  std::vector<FrameRange> ranges;
+};
+
+std::string countOf(std::size_t n, const char* noun) {
+  return std::to_string(n) + ' ' + noun + (n == 1 ? "" : "s");
+}
+
+std::vector<Scenario> scenarios(const Session& session, const std::vector<RecordedFrame>& frames) {
+  std::vector<FrameRange> digits;
+  for (std::size_t k = 0; k < session.keys.size(); ++k) {
+    if (isDigit(session.keys[k])) digits.push_back(framesOfKey(frames, k));
+  }
+  const FrameRange first = framesBeforeKeys(frames);
+  const FrameRange help = framesOfKey(frames, session.inputHelpKey);
+  return {
+      {"first screen (" + countOf(first.size(), "frame") + ", start to the first wait)", {first}},
+      {"one typed digit (the first, into the input table)",
+       {framesOfKey(frames, session.firstDigitKey)}},
+      {"a typed digit, average of the " + std::to_string(digits.size()) + " in the session",
+       digits},
+      {"help window opening (F1 over the input phase, " + countOf(help.size(), "frame") +
+           " up to the wait)",
+       {help}},
+      {"whole session (" + countOf(frames.size(), "frame") + ", " +
+           countOf(session.keys.size(), "key") + ", start to the exit screen)",
+       {FrameRange{0, frames.size()}}},
+  };
+}
+
+double average(const std::vector<std::size_t>& perFrame, const std::vector<FrameRange>& ranges) {
+  std::size_t total = 0;
+  for (FrameRange r : ranges) total += bytesIn(perFrame, r);
+  return ranges.empty() ? 0.0 : double(total) / double(ranges.size());
+}
+
+// Bytes per frame of both renderers, and how many frames each drew wrong.
+struct Run {
+  std::vector<std::size_t> ours;
+  std::vector<std::size_t> curses;
+  int oursWrong = 0;
+  int cursesWrong = 0;
+  std::size_t cursesSetup = 0;
+};
+
+// curses refreshes only where our renderer sent a frame; both outputs go
+// through an emulator that must then show the frame.
+Run runBoth(ColorNaming naming, const std::vector<RecordedFrame>& frames) {
+  Run run;
+  Renderer renderer(ourModeFor(naming), OutputCharset(), TermSize{});
+  CursesReference curses(kBenchTermType, naming);
+  EmulatedScreen ourScreen(naming), cursesScreen(naming);
+  run.cursesSetup = curses.setupBytes().size();
+  cursesScreen.feed(curses.setupBytes());
+  for (const RecordedFrame& frame : frames) {
+    const std::string ours = renderer.render(frame.screen);
+    const std::string theirs = ours.empty() ? std::string() : curses.draw(frame.screen);
+    run.ours.push_back(ours.size());
+    run.curses.push_back(theirs.size());
+    ourScreen.feed(ours);
+    cursesScreen.feed(theirs);
+    run.oursWrong += ourScreen.cellsUnlike(frame.screen) > 0;
+    run.cursesWrong += cursesScreen.cellsUnlike(frame.screen) > 0;
+  }
+  return run;
+}
+
+bool compare(const char* title, ColorNaming naming, const Session& session,
+             const std::vector<RecordedFrame>& frames) {
+  const Run run = runBoth(naming, frames);
+  std::printf("  %s:\n", title);
+  for (const Scenario& s : scenarios(session, frames)) {
+    const double ours = average(run.ours, s.ranges);
+    const double curses = average(run.curses, s.ranges);
+    std::printf("    %-76s ours %7.1f bytes, ncursesw %7.1f bytes, ours/ncursesw %.2f\n",
+                (s.label + ':').c_str(), ours, curses, curses > 0 ? ours / curses : 0.0);
+  }
+  std::printf(
+      "    frames not shown exactly in a terminal emulator: ours %d, ncursesw %d (of %zu); "
+      "ncursesw set-up before the first frame %zu bytes, not counted\n",
+      run.oursWrong, run.cursesWrong, frames.size(), run.cursesSetup);
+  return run.oursWrong == 0 && run.cursesWrong == 0;
+}
+
+}  // namespace
+
+int main() {
+  const Session session = scriptedSession();
+  const std::vector<RecordedFrame> frames = recordFrames(session.keys);
+  std::printf(
+      "Our renderer against a reference renderer on ncursesw, same frames (80 x 25, %s, UTF-8):\n",
+      kBenchTermType);
+  try {
+    bool exact =
+        compare("colours as 256-colour entries, as the program sends them to xterm-256color",
+                ColorNaming::Cube256, session, frames);
+    exact &= compare("colours as the terminal's own 16 (our 16-colour mode)",
+                     ColorNaming::Palette16, session, frames);
+    // Byte counts of screens that were not drawn right compare nothing.
+    if (!exact) return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_compare: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
