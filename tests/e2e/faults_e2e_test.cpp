@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -475,6 +477,28 @@ TEST_P(TerminalCloses, ProgramEndsPromptlyAndLeavesNoProcess) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, TerminalCloses, ::testing::ValuesIn(kClosings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal that stops reading (a frozen window, a stalled connection)
+// must not make the program deaf to SIGTERM.
+TEST(TerminalStopsReading, SigTermStillEndsTheProgram) {
+  PtyProgram program;
+  ASSERT_TRUE(waitsForEntry(program));
+  // Each SIGWINCH has the whole screen drawn again, and none of it is read.
+  for (int i = 0; i < 100; ++i) {
+    program.kill(SIGWINCH);
+    std::this_thread::sleep_for(Ms(5));
+  }
+  program.kill(SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(Ms(10));
+    ended = !program.running();  // reaps without reading the terminal
+  }
+  EXPECT_TRUE(ended) << "still running with its output unread";
+  EXPECT_EQ(program.waitExit(), ExitStatus::killedBy(SIGTERM));
+  EXPECT_EQ(program.termiosRestoreFault(), "");
+}
 
 // ---------------------------------------------------------------------------
 // A paste of 10 000 characters into an entry.
