@@ -37,6 +37,7 @@ std::size_t gRestoreLength = 0;
 termios gRestoreModes{};
 int gRestoreIn = -1;
 int gRestoreOut = -1;
+int gRestoreOutFlags = -1;  // the output's file status flags before the program changed them
 volatile sig_atomic_t gArmed = 0;
 
 // A stack for the fatal handler, so that a stack overflow can be reported too.
@@ -45,6 +46,8 @@ alignas(16) char gAltStack[64 * 1024];
 void emergencyRestore() {
   if (!gArmed) return;
   gArmed = 0;
+  // Blocking again first, so the restore bytes are not refused half-way.
+  if (gRestoreOutFlags >= 0) ::fcntl(gRestoreOut, F_SETFL, gRestoreOutFlags);
   std::size_t done = 0;
   while (done < gRestoreLength) {
     const ssize_t n = ::write(gRestoreOut, gRestoreBytes + done, gRestoreLength - done);
@@ -146,8 +149,10 @@ bool isEnding(int sig) {
   return sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT;
 }
 
-void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const termios& modes) {
+void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const termios& modes,
+                         int outFlags) {
   gArmed = 0;
+  gRestoreOutFlags = outFlags;
   gRestoreLength = std::min(bytes.size(), sizeof gRestoreBytes);
   std::memcpy(gRestoreBytes, bytes.data(), gRestoreLength);
   gRestoreModes = modes;

@@ -24,9 +24,11 @@ std::vector<int> takeCaught();
 // Signals that end the program once the terminal is restored.
 bool isEnding(int sig);
 
-// What a fatal signal (or a sanitizer's report) writes to `outFd` and which
-// modes it sets on `inFd` before the program dies.
-void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const termios& modes);
+// What a fatal signal (or a sanitizer's report) writes to `outFd`, which
+// modes it sets on `inFd` and which file status flags on `outFd` (-1: leave
+// them) before the program dies.
+void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const termios& modes,
+                         int outFlags);
 void disarmEmergencyRestore();
 
 // Lets SIGTSTP stop the program now, as it would without the program's

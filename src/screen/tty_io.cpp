@@ -19,23 +19,25 @@ constexpr int kBlockedWriteMs = 2000;
 
 }  // namespace
 
-bool writeAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+WriteResult writeWatching(int fd, std::string_view bytes, int wakeFd, std::size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n > 0) {
-      done += static_cast<std::size_t>(n);
+      written += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Someone made the descriptor non-blocking: wait until it drains.
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, kBlockedWriteMs) > 0 && (p.revents & POLLOUT)) continue;
+      pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+      const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, kBlockedWriteMs);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready > 0 && wakeFd >= 0 && (fds[1].revents & POLLIN)) return WriteResult::Interrupted;
+      if (ready > 0 && (fds[0].revents & POLLOUT)) continue;
     }
-    return false;
+    return WriteResult::Gone;
   }
-  return true;
+  return WriteResult::Done;
 }
 
 TermSize terminalSize(int fd) {

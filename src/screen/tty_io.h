@@ -11,10 +11,16 @@
 
 namespace magcircuit {
 
-// Writes all bytes with as few write() calls as the kernel allows. Returns
-// false when the terminal is gone (EIO, EPIPE and the like) or stays
-// blocked; it never retries a failing descriptor in a loop.
-bool writeAll(int fd, std::string_view bytes);
+enum class WriteResult {
+  Done,         // every byte written
+  Gone,         // the terminal is gone or stayed blocked too long
+  Interrupted,  // wakeFd became readable while the terminal took no output
+};
+
+// Writes to a non-blocking descriptor; while the terminal takes no output it
+// waits for it, or for wakeFd (a signal's note) to become readable. `written`
+// counts the bytes that went out.
+WriteResult writeWatching(int fd, std::string_view bytes, int wakeFd, std::size_t& written);
 
 // The terminal's size in cells; 80 x 25 when it does not say.
 TermSize terminalSize(int fd);

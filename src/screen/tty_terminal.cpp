@@ -1,5 +1,6 @@
 #include "screen/tty_terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -69,7 +70,10 @@ struct TtyTerminal::State {
   void enter();
   void leave();
   std::string leaveBytes() const;
-  void send(std::string_view bytes);
+  // Sends bytes; an ending signal that arrives while the terminal takes no
+  // output ends the wait (TerminalEnd) unless `whileLeaving`.
+  void send(std::string_view bytes, bool whileLeaving = false);
+  void takeSignals(std::vector<int>& into);
   void sendFrame(const std::string& bytes);
   void readInput();
   void expireDecoder(TimePoint now);
@@ -93,8 +97,10 @@ struct TtyTerminal::State {
 
   termios saved{};
   bool haveSaved = false;
-  bool active = false;  // raw modes and the alternate screen are on
-  bool gone = false;    // the terminal hung up or stopped taking output
+  int savedOutFlags = -1;
+  std::vector<int> deferredSignals;  // caught while a frame was being sent
+  bool active = false;               // raw modes and the alternate screen are on
+  bool gone = false;                 // the terminal hung up or stopped taking output
   bool restored = false;
   std::optional<TimePoint> nextBlink;
 };
@@ -112,7 +118,11 @@ void TtyTerminal::State::enter() {
   }
   std::string enterBytes(kEnterScreen);
   if (consoleBell) enterBytes += kLinuxBellSetup;
-  if (haveSaved) signals::armEmergencyRestore(in, out, leaveBytes(), saved);
+  // Output never blocks the program: a terminal that stops reading must not
+  // keep an ending signal from ending it.
+  if (savedOutFlags < 0) savedOutFlags = ::fcntl(out, F_GETFL);
+  if (savedOutFlags >= 0) ::fcntl(out, F_SETFL, savedOutFlags | O_NONBLOCK);
+  if (haveSaved) signals::armEmergencyRestore(in, out, leaveBytes(), saved, savedOutFlags);
   active = true;
   send(enterBytes);
 }
@@ -126,14 +136,34 @@ std::string TtyTerminal::State::leaveBytes() const {
 void TtyTerminal::State::leave() {
   if (!active) return;
   active = false;
-  send(leaveBytes());
+  send(leaveBytes(), true);
+  if (savedOutFlags >= 0) ::fcntl(out, F_SETFL, savedOutFlags);
   if (haveSaved) ::tcsetattr(in, TCSANOW, &saved);
   signals::disarmEmergencyRestore();
 }
 
-void TtyTerminal::State::send(std::string_view bytes) {
-  if (bytes.empty() || gone) return;
-  if (!writeAll(out, bytes)) gone = true;
+void TtyTerminal::State::send(std::string_view bytes, bool whileLeaving) {
+  while (!bytes.empty() && !gone) {
+    std::size_t written = 0;
+    const int wakeFd = whileLeaving ? -1 : signals::pipeFd();
+    const WriteResult result = writeWatching(out, bytes, wakeFd, written);
+    bytes.remove_prefix(written);
+    if (result == WriteResult::Gone) gone = true;
+    if (result != WriteResult::Interrupted) continue;
+    // Ending signals end the program now; the others wait for the next pass.
+    std::vector<int> caught = signals::takeCaught();
+    for (int sig : caught) {
+      if (signals::isEnding(sig)) throw TerminalEnd{sig};
+    }
+    deferredSignals.insert(deferredSignals.end(), caught.begin(), caught.end());
+  }
+}
+
+void TtyTerminal::State::takeSignals(std::vector<int>& into) {
+  into = std::move(deferredSignals);
+  deferredSignals.clear();
+  const std::vector<int> caught = signals::takeCaught();
+  into.insert(into.end(), caught.begin(), caught.end());
 }
 
 void TtyTerminal::State::sendFrame(const std::string& bytes) {
@@ -177,7 +207,8 @@ void TtyTerminal::State::expireDecoder(TimePoint now) {
 void TtyTerminal::State::handleSignals() {
   bool repaint = false;
   bool resized = false;
-  for (std::vector<int> caught; !(caught = signals::takeCaught()).empty();) {
+  std::vector<int> caught;
+  for (takeSignals(caught); !caught.empty(); takeSignals(caught)) {
     for (int sig : caught) {
       if (signals::isEnding(sig)) throw TerminalEnd{sig};
     }
@@ -189,6 +220,10 @@ void TtyTerminal::State::handleSignals() {
       signals::stopSelf();  // back here after fg; its SIGCONT is read next pass
     }
     if (has(SIGTSTP) || has(SIGCONT)) {
+      // Left first: a stop sent from outside (SIGSTOP) gives no SIGTSTP, and
+      // entering the alternate screen twice would save the program's own
+      // cursor and colours as the ones to go back to.
+      leave();
       enter();
       repaint = true;
     }
@@ -227,6 +262,7 @@ void TtyTerminal::State::sleepUntil(TimePoint until) {
     if (gone) throw TerminalEnd{0};
     if (Clock::now() >= until) return;
     // The terminal is watched only for a hang-up: keys stay unread.
+    if (!deferredSignals.empty()) handleSignals();
     pollfd fds[2] = {{in, 0, 0}, {signals::pipeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, pollTimeout(earliest(until, nextTimer())));
     if (ready < 0 && errno != EINTR) gone = true;
@@ -288,6 +324,7 @@ void TtyTerminal::waitForInput() {
   State& s = *state_;
   while (s.keys.empty()) {
     if (s.gone) throw TerminalEnd{0};
+    if (!s.deferredSignals.empty()) s.handleSignals();
     pollfd fds[2] = {{s.in, POLLIN, 0}, {signals::pipeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, pollTimeout(s.nextTimer()));
     if (ready < 0 && errno != EINTR) s.gone = true;
