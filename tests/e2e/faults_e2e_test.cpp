@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "e2e/screen_waits.h"
 #include "screen/cells.h"
 #include "texts/credits.h"
 
@@ -269,16 +270,6 @@ char processState(pid_t pid) {
   shell.settle();
   const std::string fault = shell.terminalRestoreFault();
   if (!fault.empty()) return ::testing::AssertionFailure() << "while stopped: " << fault;
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult closes(PtyProgram& program, std::string_view key,
-                                  std::string_view text) {
-  program.send(key);
-  const bool gone = program.waitUntil([text](const TermScreen& s) { return !s.find(text); });
-  if (!gone || !program.settle()) {
-    return ::testing::AssertionFailure() << "\"" << text << "\" still shown:" << program.dump();
-  }
   return ::testing::AssertionSuccess();
 }
 

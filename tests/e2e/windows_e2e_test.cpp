@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e/harness.h"
+#include "e2e/screen_waits.h"
 #include "screen/cells.h"
 #include "screen/cp866.h"
 #include "texts/expected_screens.h"
@@ -63,26 +64,6 @@ bool isCreditRow(int row) {
 ::testing::AssertionResult waitsForInput(PtyProgram& program) {
   if (!program.waitForScreenText("▄") || !program.settle()) {
     return ::testing::AssertionFailure() << "no entry waiting:\n" << program.dump();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Sends a key and waits until the text appears, then until drawing stops.
-::testing::AssertionResult opens(PtyProgram& program, std::string_view key, std::string_view text) {
-  program.send(key);
-  if (!program.waitForScreenText(text) || !program.settle()) {
-    return ::testing::AssertionFailure() << "\"" << text << "\" not shown:\n" << program.dump();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Sends a key and waits until the text has gone, then until drawing stops.
-::testing::AssertionResult closes(PtyProgram& program, std::string_view key,
-                                  std::string_view text) {
-  program.send(key);
-  const bool gone = program.waitUntil([text](const TermScreen& s) { return !s.find(text); });
-  if (!gone || !program.settle()) {
-    return ::testing::AssertionFailure() << "\"" << text << "\" still shown:\n" << program.dump();
   }
   return ::testing::AssertionSuccess();
 }
