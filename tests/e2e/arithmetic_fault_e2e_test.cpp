@@ -1,0 +1,43 @@
+// Data that divide by zero end the program with its report: the terminal is
+// given back first, then the report goes to stderr, and the exit status says
+// the calculation failed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/harness.h"
+
+namespace magcircuit::e2e {
+namespace {
+
+std::string cells(std::initializer_list<std::string_view> values) {
+  std::string keys;
+  for (std::string_view v : values) {
+    keys += v;
+    keys += keys::Enter;
+  }
+  return keys;
+}
+
+TEST(ArithmeticFault, ZeroResistanceBranchEndsWithTheReport) {
+  PtyProgram program(RunOptions().withStderrCaptured());
+  ASSERT_TRUE(program.waitForScreenText("В В О Д   М Д С"));
+  // Branch 1 has no air gap and Um 0: its secant resistance is 0 as well, so
+  // the node equation divides by zero as soon as that pair is accepted.
+  program.send(cells({"100", "0", "50", "1", "50", "1"}));
+  ASSERT_TRUE(program.waitForScreenText("З А Д А Н И Е"));
+  program.send(cells({"0", "2"}));
+
+  const std::optional<ExitStatus> status = program.waitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, ExitStatus::exitedWith(3));
+  EXPECT_EQ(program.terminalRestoreFault(), "");
+  const std::string& report = program.stderrText();
+  EXPECT_NE(report.find("деление на ноль или переполнение"), std::string::npos) << report;
+  EXPECT_NE(report.find("Проверьте исходные данные"), std::string::npos) << report;
+  // The credit line belongs to a normal end only.
+  EXPECT_FALSE(program.screen().find("magcircuit 1.4")) << program.dump();
+}
+
+}  // namespace
+}  // namespace magcircuit::e2e
