@@ -5,7 +5,9 @@
 namespace magcircuit {
 namespace {
 
-std::uint8_t low8(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t low8(int v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
 
 // Visits the cells of a rectangle top to bottom, left to right, with the
 // running element number; rows are 80 cells apart in the linear screen.
@@ -24,7 +26,8 @@ void QPRINT(Screen& screen, int row, int col, std::string_view text, int attr) {
   int index = Screen::indexOf(row, col);
   for (char ch : text) {
     if (Screen::inside(index)) {
-      screen.cells[static_cast<std::size_t>(index)] = Cell{static_cast<std::uint8_t>(ch), low8(attr)};
+      screen.cells[static_cast<std::size_t>(index)] =
+          Cell{static_cast<std::uint8_t>(ch), low8(attr)};
     }
     ++index;
   }
@@ -37,7 +40,8 @@ void QPRINTC(Screen& screen, int row, int left, int right, std::string_view text
 
 void QFILL(Screen& screen, int row, int col, int height, int width, int ch, int attr) {
   forEachCell(row, col, height, width, [&](int index, int) {
-    if (Screen::inside(index)) screen.cells[static_cast<std::size_t>(index)] = Cell{low8(ch), low8(attr)};
+    if (Screen::inside(index))
+      screen.cells[static_cast<std::size_t>(index)] = Cell{low8(ch), low8(attr)};
   });
 }
 
@@ -60,7 +64,8 @@ void QREST(Screen& screen, int row, int col, int height, int width,
            std::span<const SavedCell> buffer) {
   forEachCell(row, col, height, width, [&](int index, int element) {
     if (static_cast<std::size_t>(element) >= buffer.size() || !Screen::inside(index)) return;
-    screen.cells[static_cast<std::size_t>(index)] = unpackCell(buffer[static_cast<std::size_t>(element)]);
+    screen.cells[static_cast<std::size_t>(index)] =
+        unpackCell(buffer[static_cast<std::size_t>(element)]);
   });
 }
 
