@@ -13,8 +13,8 @@
 namespace magcircuit {
 namespace {
 
-// How long a terminal that accepts no output is waited for before the
-// frame is given up.
+// How long a terminal that accepts no output is waited for when no signal
+// could end the wait, before the bytes are given up.
 constexpr int kBlockedWriteMs = 2000;
 
 }  // namespace
@@ -30,7 +30,7 @@ WriteResult writeWatching(int fd, std::string_view bytes, int wakeFd, std::size_
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
-      const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, kBlockedWriteMs);
+      const int ready = wakeFd >= 0 ? ::poll(fds, 2, -1) : ::poll(fds, 1, kBlockedWriteMs);
       if (ready < 0 && errno == EINTR) continue;
       if (ready > 0 && wakeFd >= 0 && (fds[1].revents & POLLIN)) return WriteResult::Interrupted;
       if (ready > 0 && (fds[0].revents & POLLOUT)) continue;

@@ -13,13 +13,16 @@ namespace magcircuit {
 
 enum class WriteResult {
   Done,         // every byte written
-  Gone,         // the terminal is gone or stayed blocked too long
+  Gone,         // the terminal is gone, or (without wakeFd) stayed blocked too long
   Interrupted,  // wakeFd became readable while the terminal took no output
 };
 
 // Writes to a non-blocking descriptor; while the terminal takes no output it
-// waits for it, or for wakeFd (a signal's note) to become readable. `written`
-// counts the bytes that went out.
+// waits for it, or for wakeFd (a signal's note) to become readable. A
+// terminal that merely stops reading for a while (Scroll Lock, a stalled
+// connection) is waited for as long as it takes, since a signal can still
+// end the wait; with no wakeFd (the last bytes on the way out) only for a
+// short while. `written` counts the bytes that went out.
 WriteResult writeWatching(int fd, std::string_view bytes, int wakeFd, std::size_t& written);
 
 // The terminal's size in cells; 80 x 25 when it does not say.

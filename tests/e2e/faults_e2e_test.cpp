@@ -491,6 +491,26 @@ TEST(TerminalStopsReading, SigTermStillEndsTheProgram) {
   EXPECT_EQ(program.termiosRestoreFault(), "");
 }
 
+// A terminal that stops reading for a while (Scroll Lock on the console, a
+// stalled connection) and then reads again has lost nothing: the program
+// waited for it and goes on where it was.
+TEST(TerminalStopsReading, ForSecondsThenReadsAgainAndTheProgramGoesOn) {
+  PtyProgram program;
+  ASSERT_TRUE(waitsForEntry(program));
+  const Snapshot before = snapshot(program);
+  for (int i = 0; i < 100; ++i) {
+    program.kill(SIGWINCH);
+    std::this_thread::sleep_for(Ms(5));
+  }
+  std::this_thread::sleep_for(Ms(3000));
+  ASSERT_TRUE(program.running()) << "ended while its output was unread";
+  ASSERT_TRUE(program.settle()) << program.dump();
+  EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
+  program.send("5");
+  EXPECT_TRUE(program.waitForText(kEntryRow, "5▄")) << program.dump();
+  EXPECT_TRUE(finishChosen(program));
+}
+
 // ---------------------------------------------------------------------------
 // A paste of 10 000 characters into an entry.
 
