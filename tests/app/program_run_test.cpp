@@ -1,0 +1,151 @@
+// Whole runs of the program from start-up: restarts and the two ends, with a
+// scripted keyboard over the cell model.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/main_sequence.h"
+#include "screen/cp866.h"
+#include "support/screen_text.h"
+#include "support/scripted_terminal.h"
+#include "texts/credits.h"
+#include "texts/expected_screens.h"
+
+namespace magcircuit {
+namespace {
+
+using test::dump;
+
+// The keys of a run, one per wait.
+class Script {
+ public:
+  Script& values(std::initializer_list<std::string_view> typed) {
+    for (std::string_view v : typed) {
+      text(v);
+      text("\r");
+    }
+    return *this;
+  }
+  Script& text(std::string_view typed) {
+    for (char c : typed) keys_.push_back(Key::ordinary(static_cast<unsigned char>(c)));
+    return *this;
+  }
+  Script& keys(std::initializer_list<Key> more) {
+    keys_.insert(keys_.end(), more.begin(), more.end());
+    return *this;
+  }
+  // F10, then the bar down to "Повторить ввод" and Enter.
+  Script& repeat() { return keys({test::fkey(10), test::arrow(scan::kDown), test::enter()}); }
+  // Inputs and row 1 of a converging circuit, whose fluxes are read off the
+  // curve 2.4 Um / (150 + |Um|) at the voltages the rows show (82, 7.179, -97
+  // in row 4); the next entry waits in table row `rows` + 1.
+  Script& circuitThroughRow(int rows) {
+    values({"800", "3", "500", "2", "0", "4"});
+    values({"200", "1.371", "50", ".600", "-150", "-1.20"});
+    if (rows >= 2) values({"1.015", ".164", "-1.01"});
+    if (rows >= 3) values({".887", ".113", "-.966"});
+    if (rows >= 4) values({".848", ".110", "-.943"});
+    return *this;
+  }
+  const std::vector<Key>& all() const { return keys_; }
+
+ private:
+  std::vector<Key> keys_;
+};
+
+struct ProgramRun {
+  explicit ProgramRun(const Script& script) { term.typeEach(script.all()); }
+  // Runs until the program waits with no key left.
+  void untilWaiting() { EXPECT_THROW(runProgram(p), test::ScriptExhausted); }
+
+  test::ScriptedTerminal term;
+  Program p{term};
+};
+
+// The program just started, waiting in the first cell of the input table.
+Screen firstInputScreen() {
+  ProgramRun fresh{Script{}};
+  fresh.untilWaiting();
+  return fresh.p.con.screen();
+}
+
+// White on black, empty but for the credit line on row 2, the colours left
+// at light grey on black.
+::testing::AssertionResult endedOnTheExitScreen(const ProgramRun& run) {
+  Screen expected;
+  for (Cell& cell : expected.cells) cell = Cell{' ', 0x0F};
+  int col = 1;
+  for (char ch : cp(kCreditLine)) expected.at(2, col++).ch = static_cast<std::uint8_t>(ch);
+  if (run.p.con.screen() != expected) {
+    return ::testing::AssertionFailure() << "not the exit screen:\n" << dump(run.p.con.screen());
+  }
+  if (run.p.con.attribute() != 0x07) {
+    return ::testing::AssertionFailure() << "colours left at " << run.p.con.attribute();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct RestartCase {
+  const char* what;
+  Script script;
+};
+
+// After "Повторить ввод" the screen is that of a fresh start: the Space and
+// the letter typed next are ignored again in the first input cell, and F1
+// shows the input phase's help.
+TEST(ProgramRun, RepeatStartsANewInputAsAtFirst) {
+  const Screen expected = test::withWindow(firstInputScreen(), test::inputHelp());
+  const RestartCase cases[] = {
+      {"third input entry", Script{}.values({"800", "3"}).text("5").repeat()},
+      {"approximation phase", Script{}.circuitThroughRow(0).repeat()},
+      {"table row 3", Script{}.circuitThroughRow(2).text("1").repeat()},
+      {"table row 5", Script{}.circuitThroughRow(4).repeat()},
+      {"over the help of table row 5",
+       Script{}.circuitThroughRow(4).keys({test::fkey(1)}).repeat().keys({test::esc()})},
+      {"final prompt", Script{}.circuitThroughRow(3).text(" ").repeat()},
+  };
+  for (const RestartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Script script = c.script;
+    ProgramRun run{script.text(" a").keys({test::fkey(1)})};
+    run.untilWaiting();
+    EXPECT_EQ(run.p.con.screen(), expected) << dump(run.p.con.screen());
+    EXPECT_EQ(run.p.restarts, 2);
+    EXPECT_EQ(run.p.state.IterationNo, 2);
+  }
+}
+
+// The circuit of the restarts above does reach table row 5.
+TEST(ProgramRun, TheCircuitWaitsInTableRowFive) {
+  ProgramRun run{Script{}.circuitThroughRow(4)};
+  run.untilWaiting();
+  EXPECT_EQ(run.p.state.IterationNo, 5);
+  EXPECT_EQ(test::rowText(run.p.con.screen(), 17, 18, 18), "▄");
+}
+
+TEST(ProgramRun, EndsThroughTheExitScreen) {
+  const RestartCase cases[] = {
+      {"Enter at the final prompt", Script{}.circuitThroughRow(3).text(" \r")},
+      {"typed text at the final prompt", Script{}.circuitThroughRow(3).text(" 12\r")},
+      {"final prompt after a restart",
+       Script{}.values({"1"}).repeat().circuitThroughRow(3).text(" \r")},
+      {"Закончить in an entry", Script{}.text("80").keys({test::fkey(10), test::enter()})},
+      {"Закончить over the help", Script{}.keys({test::fkey(1), test::fkey(10), test::enter()})},
+      {"Закончить at the final prompt",
+       Script{}.circuitThroughRow(3).text(" ").keys({test::fkey(10), test::enter()})},
+  };
+  for (const RestartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run{c.script};
+    runProgram(run.p);
+    EXPECT_TRUE(endedOnTheExitScreen(run));
+    EXPECT_TRUE(run.term.scriptDone());
+    EXPECT_EQ(run.term.lastPresented, run.p.con.screen());
+  }
+}
+
+}  // namespace
+}  // namespace magcircuit
