@@ -217,19 +217,18 @@ void TtyTerminal::State::handleSignals() {
     };
     if (has(SIGTSTP)) {
       leave();
-      signals::stopSelf();  // back here after fg; its SIGCONT is read next pass
+      signals::stopSelf();  // back here after fg; its SIGCONT comes in the next pass
     }
-    if (has(SIGTSTP) || has(SIGCONT)) {
-      // Left first: a stop sent from outside (SIGSTOP) gives no SIGTSTP, and
-      // entering the alternate screen twice would save the program's own
-      // cursor and colours as the ones to go back to.
-      leave();
-      enter();
-      repaint = true;
-    }
+    if (has(SIGTSTP) || has(SIGCONT)) repaint = true;
     if (has(SIGWINCH)) resized = true;
   }
   if (repaint) {
+    // Entered once, after the SIGCONT of a stop has been read too. Left
+    // first: a stop sent from outside (SIGSTOP) gives no SIGTSTP, and
+    // entering the alternate screen twice would save the program's own
+    // cursor and colours as the ones to go back to.
+    leave();
+    enter();
     sendFrame(renderer.repaint(terminalSize(out)));
   } else if (resized) {
     sendFrame(renderer.resize(terminalSize(out)));

@@ -323,12 +323,19 @@ TEST(StopAndContinue, FromOutsideScreenBackAndTheEndRestoresTheTerminal) {
   ASSERT_TRUE(typedIntoEntry(program, "12"));
   const Snapshot before = snapshot(program);
 
+  // A stop writes nothing, so the state is asked for between short reads.
+  const auto reachesState = [&](bool stopped) {
+    const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+    while ((processState(program.pid()) == 'T') != stopped) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      program.pump(Ms(10));
+    }
+    return true;
+  };
   program.kill(SIGSTOP);
-  ASSERT_TRUE(
-      program.waitUntil([&](const TermScreen&) { return processState(program.pid()) == 'T'; }));
+  ASSERT_TRUE(reachesState(true));
   program.kill(SIGCONT);
-  ASSERT_TRUE(
-      program.waitUntil([&](const TermScreen&) { return processState(program.pid()) != 'T'; }));
+  ASSERT_TRUE(reachesState(false));
   ASSERT_TRUE(program.settle());
   EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
   program.send("3");

@@ -266,9 +266,14 @@ TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndFgRepaintsTheScreen) {
   p.settle();
   EXPECT_EQ(p.terminalRestoreFault(), "");
 
+  const std::size_t stoppedAt = p.rawOutput().size();
   p.kill(SIGCONT);  // the shell goes on to `fg`
   ASSERT_TRUE(p.waitUntil([](const TermScreen& s) { return s.altScreenActive(); })) << p.dump();
   ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  // Back on its screen once, without a glimpse of the shell's in between.
+  const std::string resumed = p.rawOutput().substr(stoppedAt);
+  EXPECT_EQ(resumed.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_EQ(resumed.find("\x1b[?1049h"), resumed.rfind("\x1b[?1049h"));
   EXPECT_TRUE(p.screen().find("7")) << "the typed digit is part of the repainted screen";
   EXPECT_FALSE(p.cursorVisible());
   EXPECT_EQ(p.termiosNow().value().c_lflag & (ICANON | ECHO), 0u) << "raw again";
