@@ -225,6 +225,30 @@ INSTANTIATE_TEST_SUITE_P(Counts, LastRowTest,
                                          1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Branch 1's Mmf equals the seed's node voltage, every value exact in binary:
+// its next voltage is exactly 0 while its secant resistance 10134 / 0.125 =
+// 81072 is not. Row 2 takes its flux unchecked and keeps that resistance:
+//   row 2 shows [' 0.000', '   100', '  -100'], typed ['7', '125', '-250'],
+//         errors [' >99 ', ' 25', ' 50'], count 0
+//   row 3 shows ['    21', '   133', '   -67'],
+//         secant resistances [81072.0, 800.0, 400.0]
+TEST_F(PhaseTest, ComputedVoltageOfZeroKeepsTheSecantResistanceOfTheRowBefore) {
+  runInput({"100", ".5", "200", "0", "0", "0"});
+  runRowOne({"10134", "125", "8192", "125", "8192", "125"});
+  enter({"7", "125", "-250"});
+  enter({"1", "1"});  // row 3 shows each branch's voltage at its turn
+  EXPECT_THROW(runIterationPhase(p), ScriptExhausted);
+  EXPECT_EQ(term.beeps, 0);
+  EXPECT_EQ(text(tableRow(2), 1, 80),
+            " ║  2  │  0.000│ 7      │    100│ 125    │   -100│ -250   │ >99 │ 25  │ 50  ║   ");
+  // With a secant resistance of 0 instead, branch 1 would stay at 0.000
+  // with an error of 999, and the count would be 1.
+  EXPECT_EQ(p.calc.DivergenceCount, 0);
+  EXPECT_EQ(text(tableRow(3), 1, 50), " ║  3  │     21│ 1      │    133│ 1      │    -67│");
+  EXPECT_TRUE(waitsAt(tableRow(3), 52));
+  EXPECT_EQ(text(25, 1, 79), kT3);
+}
+
 TEST_F(PhaseTest, AllBranchesFailingDivergeAtTheEndOfRowFour) {
   runInput({"100", "1", "200", "2", "300", "3"});
   runRowOne({"0", "1", "0", "1", "0", "1"});

@@ -243,3 +243,12 @@ if __name__ == '__main__':
     zero_branch('100', '-100')
     scenario('e2e: converging circuit', ['1200', '6', '0', '5', '400', '3'],
              ['250', '-200', '-50'], 4, lambda c: c.result_row())
+
+    # Branch 1's Mmf equals the seed's node voltage (every value exact in
+    # binary), so its next voltage is exactly 0 while its secant resistance
+    # 10134 / 0.125 = 81072 is not; rows 2 and 3 must go on with that one.
+    print('== model test: a computed voltage of exactly 0 keeps the secant resistance ==')
+    c = Calc(['100', '.5', '200', '0', '0', '0'])
+    c.row_one([('10134', '125'), ('8192', '125'), ('8192', '125')])
+    c.next_row(['7', '125', '-250'])
+    print('row 3 shows %r, secant resistances %r' % (c.shown(), c.steel[1:]))
