@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <cctype>
+#include <cerrno>
 
 #include "screen/cp866.h"
 
@@ -177,7 +178,40 @@ OutputCharset OutputCharset::forCodeset(std::string_view codeset) {
 }
 
 OutputCharset OutputCharset::fromLocale() {
-  return forCodeset(nl_langinfo(CODESET));
+  return forCodeset(localeCodeset());
+}
+
+std::string localeCodeset() {
+  return nl_langinfo(CODESET);
+}
+
+std::optional<SingleByteTable> singleByteInput(std::string_view codeset) {
+  if (namesUtf8(codeset)) return std::nullopt;
+  const iconv_t cd = iconv_open("UTF-32LE", std::string(codeset).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  SingleByteTable table{};
+  bool anyDefined = false;
+  bool multibyte = false;
+  for (int byte = 0x80; byte <= 0xFF && !multibyte; ++byte) {
+    char in = static_cast<char>(byte);
+    unsigned char out[8];
+    char* inPtr = &in;
+    std::size_t inLeft = 1;
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+      multibyte = errno == EINVAL;  // the byte begins a longer character
+      continue;
+    }
+    if (sizeof out - outLeft != 4) continue;  // not one character
+    table[static_cast<std::size_t>(byte - 0x80)] =
+        static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    anyDefined = true;
+  }
+  iconv_close(cd);
+  if (multibyte || !anyDefined) return std::nullopt;
+  return table;
 }
 
 std::string OutputCharset::convert(std::string_view cp866text) const {

@@ -3,6 +3,7 @@
 // in the locale's own character set with plain stand-ins for what it lacks.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,16 @@ class OutputCharset {
 // One ASCII character that can stand in for a code point: a line for a
 // frame piece, a Latin letter for a Cyrillic one, '?' when nothing fits.
 char asciiStandIn(char32_t codepoint);
+
+// What the bytes 0x80..0xFF of a single-byte character set stand for, as
+// code points (0 where a byte stands for nothing): a terminal in such a
+// locale types one byte per key.
+using SingleByteTable = std::array<char32_t, 128>;
+// The table of an eight-bit character set (KOI8-R, CP1251, ...). Empty for
+// UTF-8, for ASCII and for multibyte sets: upper bytes there are UTF-8,
+// the likeliest thing a terminal sends.
+std::optional<SingleByteTable> singleByteInput(std::string_view codeset);
+// The character set of the current LC_CTYPE locale.
+std::string localeCodeset();
 
 }  // namespace magcircuit

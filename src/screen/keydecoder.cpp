@@ -128,6 +128,8 @@ bool KeyDecoder::ground(unsigned char byte, Clock::time_point now, std::vector<K
   }
   if (byte < 0x80) {
     out.push_back(Key::ordinary(byte));
+  } else if (singleByte_) {
+    eightBitKey(byte, out);
   } else {
     startUtf8(byte);  // a byte that cannot start a character is dropped
   }
@@ -165,6 +167,11 @@ bool KeyDecoder::escape(unsigned char byte, std::vector<Key>& out) {
       return true;
     default:
       break;
+  }
+  if (byte >= 0x80 && singleByte_) {
+    altPrefix_ = true;
+    eightBitKey(byte, out);
+    return true;
   }
   if (byte >= 0x80) {
     if (startUtf8(byte)) {
@@ -216,7 +223,24 @@ void KeyDecoder::finishUtf8(std::vector<Key>& out) {
   const bool wellFormed = c >= utf8Min_ && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
   if (!wellFormed) {
     if (altPrefix_) out.push_back(escKey());
-  } else if (altPrefix_) {
+    toGround();
+  } else {
+    characterKey(c, out);
+  }
+}
+
+void KeyDecoder::eightBitKey(unsigned char byte, std::vector<Key>& out) {
+  const char32_t c = (*singleByte_)[byte - 0x80];
+  if (c == 0) {  // a key all the same, just none the program knows
+    out.push_back(unknownKey());
+    toGround();
+  } else {
+    characterKey(c, out);
+  }
+}
+
+void KeyDecoder::characterKey(char32_t c, std::vector<Key>& out) {
+  if (altPrefix_) {
     out.push_back(keymap::altKey(c));
   } else {
     // The code page's control-code glyphs (an arrow glyph is 27) must not act

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "screen/charset.h"
 #include "screen/key.h"
 
 namespace magcircuit {
@@ -106,6 +107,10 @@ class KeyDecoder {
   // decoded (bit 0 Shift, bit 2 Ctrl, bit 3 Alt).
   void setModifierProbe(std::function<int()> probe) { probe_ = std::move(probe); }
 
+  // A terminal in an eight-bit locale types one byte per key; without this
+  // table, bytes above 0x7F are read as UTF-8.
+  void setSingleByteInput(const SingleByteTable& table) { singleByte_ = table; }
+
  private:
   enum class State { Ground, Utf8, Esc, Csi, Ss3, LinuxFn, Mouse, String, StringEsc };
 
@@ -117,6 +122,8 @@ class KeyDecoder {
   bool string(unsigned char byte, std::vector<Key>& out);
   bool startUtf8(unsigned char lead);
   void finishUtf8(std::vector<Key>& out);
+  void eightBitKey(unsigned char byte, std::vector<Key>& out);
+  void characterKey(char32_t c, std::vector<Key>& out);
   void finishSequence(unsigned char final, std::vector<Key>& out);
   void emitName(keymap::KeyName name, std::vector<Key>& out);
   void abandon(std::vector<Key>& out);
@@ -124,6 +131,7 @@ class KeyDecoder {
 
   TerminalFlavor flavor_;
   std::function<int()> probe_;
+  std::optional<SingleByteTable> singleByte_;
 
   State state_ = State::Ground;
   // ESC ESC: the sequence after the second Esc was sent with Alt held.

@@ -286,6 +286,7 @@ TtyTerminal::TtyTerminal() : state_(std::make_unique<State>()) {
   if (s.linuxConsole) {
     if (auto probe = linuxModifierProbe(s.in)) s.decoder.setModifierProbe(std::move(probe));
   }
+  if (auto table = singleByteInput(localeCodeset())) s.decoder.setSingleByteInput(*table);
 }
 
 TtyTerminal::~TtyTerminal() {

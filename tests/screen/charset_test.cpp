@@ -86,5 +86,32 @@ TEST(OutputCharset, TextsAreConvertedCellByCell) {
   EXPECT_EQ(OutputCharset().convert("\x8C\xA0"), "\xD0\x9C\xD0\xB0");
 }
 
+TEST(SingleByteInput, AnEightBitCharsetIsReadByteByByte) {
+  struct Case {
+    const char* codeset;
+    std::uint8_t byte;
+    char32_t meaning;  // 0: the byte stands for nothing
+  };
+  for (const Case& c : {Case{"KOI8-R", 0xC1, U'а'},
+                        {"KOI8-R", 0xE1, U'А'},
+                        {"KOI8-R", 0xD6, U'ж'},
+                        {"KOI8-R", 0xA3, U'ё'},
+                        {"KOI8-R", 0x80, U'─'},
+                        {"CP1251", 0xE0, U'а'},
+                        {"CP1251", 0xC6, U'Ж'},
+                        {"CP1251", 0x98, 0},
+                        {"ISO-8859-5", 0xD0, U'а'}}) {
+    const auto table = singleByteInput(c.codeset);
+    ASSERT_TRUE(table.has_value()) << c.codeset;
+    EXPECT_EQ((*table)[c.byte - 0x80], c.meaning) << c.codeset << " " << int(c.byte);
+  }
+}
+
+TEST(SingleByteInput, UpperBytesOfOtherCharsetsAreReadAsUtf8) {
+  for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968", "EUC-JP", "GB18030", "NO-SUCH-CHARSET"}) {
+    EXPECT_FALSE(singleByteInput(codeset).has_value()) << codeset;
+  }
+}
+
 }  // namespace
 }  // namespace magcircuit

@@ -451,6 +451,43 @@ TEST(KeyDecoder, MalformedUtf8IsAtMostOneKey) {
   }
 }
 
+TEST(KeyDecoder, AnEightBitTerminalTypesOneKeyPerByte) {
+  // A few bytes of KOI8-R; the others stand for nothing.
+  SingleByteTable koi8{};
+  koi8[0xC1 - 0x80] = U'а';
+  koi8[0xD6 - 0x80] = U'ж';
+  koi8[0xC6 - 0x80] = U'ф';
+  koi8[0xB3 - 0x80] = U'Ё';
+  koi8[0x80 - 0x80] = U'─';
+  koi8[0xBF - 0x80] = U'©';
+  struct Case {
+    std::string bytes;
+    Keys expected;
+  };
+  const Case cases[] = {
+      {"\xC1", {ch(0xA0)}},
+      {"\xD6\xC1"
+       "5",
+       {ch(0xA6), ch(0xA0), ch('5')}},
+      {"\xB3", {ch(0xF0)}},
+      {"\x80", {ch(0xC4)}},                // a frame piece, as in UTF-8
+      {"\xBF", {kUnknown}},                // a character code page 866 lacks
+      {"\xFE", {kUnknown}},                // a byte that stands for nothing is still one key
+      {"\xD0\xB6", {kUnknown, kUnknown}},  // two bytes here, not one UTF-8 letter
+      {"\x1b\xC6", {ext(30)}},             // Alt with the letter on the A key
+      {"\x1b\xFE", {kUnknown}},
+      {"\x1b[A\xC1", {ext(72), ch(0xA0)}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.setSingleByteInput(koi8);
+    Keys keys;
+    decoder.feed(c.bytes, t0, keys);
+    decoder.expire(t0 + 1s, keys);
+    EXPECT_EQ(keys, c.expected) << printable(c.bytes);
+  }
+}
+
 TEST(KeyDecoder, RunawaySequencesEndAsOneKey) {
   const std::string longOsc = "\x1b]52;c;" + std::string(100000, 'A') + "\x07";
   EXPECT_EQ(decode(Flavor::Xterm, {longOsc + "x"}), (Keys{kUnknown, ch('x')}));
