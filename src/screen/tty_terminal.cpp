@@ -106,7 +106,7 @@ struct TtyTerminal::State {
 };
 
 TtyTerminal::State::State()
-    : linuxConsole(envOr("TERM") == "linux"),
+    : linuxConsole(flavorFromTerm(envOr("TERM")) == TerminalFlavor::LinuxConsole),
       charset(OutputCharset::fromLocale()),
       renderer(colorModeFor(envOr("TERM"), envOr("COLORTERM")), charset, terminalSize(out)),
       decoder(flavorFromTerm(envOr("TERM"))) {}

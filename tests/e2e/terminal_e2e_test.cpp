@@ -103,8 +103,11 @@ TEST(TerminalCharset, ANonUtf8LocaleGetsPlainStandIns) {
   EXPECT_EQ(p.terminalRestoreFault(), "");
 }
 
-TEST(TerminalKinds, TheLinuxConsoleGetsItsSixteenColoursAndItsBellSetUp) {
-  PtyProgram p(RunOptions().withTerm("linux").withEnv("SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"));
+class LinuxConsole : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LinuxConsole, GetsItsSixteenColoursAndItsBellSetUp) {
+  PtyProgram p(
+      RunOptions().withTerm(GetParam()).withEnv("SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"));
   ASSERT_TRUE(showsTitleAt(p, 1, 1));
   std::string where;
   EXPECT_TRUE(p.screen().rowAttrIs(1, 1, 12, kGreenOnBlack, &where)) << where;
@@ -117,6 +120,14 @@ TEST(TerminalKinds, TheLinuxConsoleGetsItsSixteenColoursAndItsBellSetUp) {
   EXPECT_NE(p.rawOutput().find("\x1b[10]\x1b[11]"), std::string::npos) << "bell back to normal";
   EXPECT_EQ(p.terminalRestoreFault(), "");
 }
+
+// The console's other terminal descriptions are the same console.
+INSTANTIATE_TEST_SUITE_P(TerminalKinds, LinuxConsole, ::testing::Values("linux", "linux-16color"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 TEST(TerminalBell, AWrongValueRingsTheBellOncePerBeep) {
   // Away from the machine (as over SSH) the beep is the terminal's bell.
