@@ -1,5 +1,6 @@
 #include "screen/tty_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -38,6 +39,13 @@ WriteResult writeWatching(int fd, std::string_view bytes, int wakeFd, std::size_
     return WriteResult::Gone;
   }
   return WriteResult::Done;
+}
+
+int ownTerminalDescriptor(int fd) {
+  const char* name = ::ttyname(fd);
+  if (name == nullptr) return fd;
+  const int own = ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  return own >= 0 ? own : fd;
 }
 
 TermSize terminalSize(int fd) {

@@ -25,6 +25,12 @@ enum class WriteResult {
 // short while. `written` counts the bytes that went out.
 WriteResult writeWatching(int fd, std::string_view bytes, int wakeFd, std::size_t& written);
 
+// A descriptor of its own for the terminal on `fd`, opened anew so that
+// making it non-blocking changes nothing for the shell and the other jobs
+// that share the standard descriptors; `fd` itself when the terminal cannot
+// be opened again (one that belongs to another user).
+int ownTerminalDescriptor(int fd);
+
 // The terminal's size in cells; 80 x 25 when it does not say.
 TermSize terminalSize(int fd);
 

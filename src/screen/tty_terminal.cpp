@@ -84,7 +84,9 @@ struct TtyTerminal::State {
   void ringDueBell(TimePoint now);
 
   const int in = STDIN_FILENO;
-  const int out = STDOUT_FILENO;
+  // The terminal's output through a descriptor of the program's own: it is
+  // made non-blocking, which must not reach the shell's descriptors.
+  int out;
   const bool linuxConsole;
   OutputCharset charset;
   Renderer renderer;
@@ -106,7 +108,8 @@ struct TtyTerminal::State {
 };
 
 TtyTerminal::State::State()
-    : linuxConsole(flavorFromTerm(envOr("TERM")) == TerminalFlavor::LinuxConsole),
+    : out(ownTerminalDescriptor(STDOUT_FILENO)),
+      linuxConsole(flavorFromTerm(envOr("TERM")) == TerminalFlavor::LinuxConsole),
       charset(OutputCharset::fromLocale()),
       renderer(colorModeFor(envOr("TERM"), envOr("COLORTERM")), charset, terminalSize(out)),
       decoder(flavorFromTerm(envOr("TERM"))) {}
@@ -300,6 +303,10 @@ void TtyTerminal::restore() {
   if (s.alsa) s.alsa->finish();
   s.leave();
   signals::uninstall();
+  if (s.out != STDOUT_FILENO) {
+    ::close(s.out);
+    s.out = STDOUT_FILENO;
+  }
 }
 
 std::string TtyTerminal::localText(std::string_view utf8) const {

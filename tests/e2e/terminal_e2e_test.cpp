@@ -2,6 +2,7 @@
 // terminals of other sizes, what other locales and terminals get, the
 // bell, and how every kind of end and a suspension give the terminal back.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -188,6 +189,34 @@ TEST(TerminalEnd, AHangUpDuringAWindowsGrowthEndsTheProgram) {
   ASSERT_TRUE(status.has_value()) << "still running after the hang-up";
   EXPECT_TRUE(*status == ExitStatus::exitedWith(1) || *status == ExitStatus::killedBy(SIGHUP))
       << *status;
+}
+
+// The file status flags of one of a process's descriptors, as /proc shows
+// them; -1 when they cannot be read.
+long descriptorFlags(pid_t pid, int fd) {
+  std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd));
+  std::string key;
+  std::string value;
+  while (info >> key >> value) {
+    if (key == "flags:") return std::stol(value, nullptr, 8);
+  }
+  return -1;
+}
+
+// The shell and every other job on the terminal share its standard
+// descriptors: a program that made them non-blocking would make their reads
+// and writes fail, and after a kill it could not put them back.
+TEST(TerminalSharing, TheStandardDescriptorsStayBlockingWhileTheProgramRuns) {
+  PtyProgram p;
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  for (int fd : {0, 1, 2}) {
+    const long flags = descriptorFlags(p.pid(), fd);
+    ASSERT_GE(flags, 0) << fd;
+    EXPECT_EQ(flags & O_NONBLOCK, 0) << "descriptor " << fd;
+  }
+  p.kill(SIGTERM);
+  EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(SIGTERM));
+  EXPECT_EQ(p.terminalRestoreFault(), "");
 }
 
 // ---------------------------------------------------------------------------
