@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,8 +47,7 @@ int endBySignal(int sig) {
   return 128 + sig;  // only if the signal was blocked from outside
 }
 
-int runOnTerminal() {
-  TtyTerminal terminal;
+int runOnTerminal(TtyTerminal& terminal) {
   // Every way out restores the terminal before anything is printed.
   try {
     Program program(terminal);
@@ -73,6 +73,18 @@ int runOnTerminal() {
   }
 }
 
+// Taking the terminal over can itself be ended by a signal (the terminal
+// gives it back before the error leaves the constructor).
+int takeTerminalAndRun() {
+  std::optional<TtyTerminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const TerminalEnd& end) {
+    return end.signal != 0 ? endBySignal(end.signal) : 1;
+  }
+  return runOnTerminal(*terminal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,5 +108,5 @@ int main(int argc, char** argv) {
   }
   // The terminal's character set comes from the locale.
   std::setlocale(LC_CTYPE, "");
-  return runOnTerminal();
+  return takeTerminalAndRun();
 }

@@ -278,13 +278,20 @@ TtyTerminal::TtyTerminal() : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.haveSaved = ::tcgetattr(s.in, &s.saved) == 0;
   signals::install();
-  s.enter();
-  // Opened on the alternate screen: whatever the sound library might print
-  // there is wiped by the first frame.
-  if (envOr("SSH_CONNECTION").empty()) s.alsa = AlsaTones::open();
-  if (!s.alsa && s.linuxConsole) {
-    s.consoleBell = true;
-    s.enter();  // sets the bell, and its reset joins the restore
+  try {
+    s.enter();
+    // Opened on the alternate screen: whatever the sound library might print
+    // there is wiped by the first frame.
+    if (envOr("SSH_CONNECTION").empty()) s.alsa = AlsaTones::open();
+    if (!s.alsa && s.linuxConsole) {
+      s.consoleBell = true;
+      s.enter();  // sets the bell, and its reset joins the restore
+    }
+  } catch (...) {
+    // An ending signal while the first bytes wait for a terminal that does
+    // not read: no destructor will run, so give the terminal back here.
+    restore();
+    throw;
   }
   if (s.linuxConsole) {
     if (auto probe = linuxModifierProbe(s.in)) s.decoder.setModifierProbe(std::move(probe));
