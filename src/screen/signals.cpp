@@ -1,6 +1,7 @@
 #include "screen/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -46,14 +47,26 @@ alignas(16) char gAltStack[64 * 1024];
 void emergencyRestore() {
   if (!gArmed) return;
   gArmed = 0;
-  // Blocking again first, so the restore bytes are not refused half-way.
-  if (gRestoreOutFlags >= 0) ::fcntl(gRestoreOut, F_SETFL, gRestoreOutFlags);
+  // Non-blocking while the bytes go out, with a bounded wait: a terminal
+  // whose buffer is full must not hold a dying program forever.
+  if (gRestoreOutFlags >= 0) ::fcntl(gRestoreOut, F_SETFL, gRestoreOutFlags | O_NONBLOCK);
   std::size_t done = 0;
+  int waitsLeft = 10;  // of 100 ms each
   while (done < gRestoreLength) {
     const ssize_t n = ::write(gRestoreOut, gRestoreBytes + done, gRestoreLength - done);
-    if (n <= 0 && errno != EINTR) break;
-    if (n > 0) done += static_cast<std::size_t>(n);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitsLeft-- > 0) {
+      pollfd p{gRestoreOut, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      continue;
+    }
+    break;
   }
+  if (gRestoreOutFlags >= 0) ::fcntl(gRestoreOut, F_SETFL, gRestoreOutFlags);
   ::tcsetattr(gRestoreIn, TCSANOW, &gRestoreModes);
 }
 
