@@ -20,7 +20,9 @@ struct Cell {
 // A cell as one 16-bit value: character in the low byte, attribute in the high.
 using SavedCell = std::uint16_t;
 
-inline SavedCell packCell(Cell c) { return static_cast<SavedCell>(c.ch | (c.attr << 8)); }
+inline SavedCell packCell(Cell c) {
+  return static_cast<SavedCell>(c.ch | (c.attr << 8));
+}
 inline Cell unpackCell(SavedCell s) {
   return Cell{static_cast<std::uint8_t>(s & 0xFF), static_cast<std::uint8_t>(s >> 8)};
 }

@@ -6,10 +6,10 @@ namespace magcircuit {
 
 // PC scan codes of the extended keys the terminal layer produces.
 namespace scan {
-inline constexpr int kF1 = 59;        // F1..F10 are 59..68
-inline constexpr int kShiftF1 = 84;   // Shift+F1..F10 are 84..93
-inline constexpr int kCtrlF1 = 94;    // Ctrl+F1..F10 are 94..103
-inline constexpr int kAltF1 = 104;    // Alt+F1..F10 are 104..113
+inline constexpr int kF1 = 59;       // F1..F10 are 59..68
+inline constexpr int kShiftF1 = 84;  // Shift+F1..F10 are 84..93
+inline constexpr int kCtrlF1 = 94;   // Ctrl+F1..F10 are 94..103
+inline constexpr int kAltF1 = 104;   // Alt+F1..F10 are 104..113
 inline constexpr int kF11 = 133;
 inline constexpr int kF12 = 134;
 inline constexpr int kShiftF11 = 135;
@@ -40,7 +40,9 @@ struct Key {
   // 0 for every other key. The function-key traps look only at this.
   int function = 0;
 
-  static Key ordinary(unsigned char code) { return Key{std::string(1, static_cast<char>(code)), 0}; }
+  static Key ordinary(unsigned char code) {
+    return Key{std::string(1, static_cast<char>(code)), 0};
+  }
   static Key extended(unsigned char scanCode, int function = 0) {
     std::string t(1, '\0');
     t += static_cast<char>(scanCode);
