@@ -92,10 +92,7 @@ void Console::pumpKeys() {
   std::vector<Key> arrived;
   terminal_.takeKeys(arrived);
   for (Key& key : arrived) {
-    if (keyHook_ && keyHook_(key)) {
-      keyTakenByHook_ = true;
-      continue;
-    }
+    if (keyHook_ && keyHook_(key)) continue;
     keys_.push_back(std::move(key));
   }
 }
@@ -122,14 +119,12 @@ void Console::CONTEXTMODE() {
 }
 
 void Console::waitForInput() {
-  // A key the hook took since the last wait is acted upon at the caller's
-  // next poll point, so the wait must not block for another key first.
-  if (!keyTakenByHook_ && keys_.empty() && !(wakeCheck_ && wakeCheck_())) {
-    terminal_.present(screen_);
-    terminal_.waitForInput();
-    pumpKeys();
-  }
-  keyTakenByHook_ = false;
+  // A key the hook took is acted upon at the caller's next poll point, so
+  // the wait must not block for another key first.
+  if (!keys_.empty() || (wakeCheck_ && wakeCheck_())) return;
+  terminal_.present(screen_);
+  terminal_.waitForInput();
+  pumpKeys();
 }
 
 void Console::present() {

@@ -35,7 +35,7 @@ class Console {
 
   // The program's wait loops call this when no key is waiting: the frame is
   // shown and the program sleeps until there may be input. Returns at once
-  // when a key has arrived or the key hook has taken one since the last wait.
+  // when a key is waiting or the wake check says work is ready.
   void waitForInput();
   // Shows the current frame now (used between the passes of a growing window).
   void present();
@@ -70,7 +70,6 @@ class Console {
   std::deque<Key> keys_;
   std::function<bool(const Key&)> keyHook_;
   std::function<bool()> wakeCheck_;
-  bool keyTakenByHook_ = false;
 };
 
 }  // namespace magcircuit

@@ -4,6 +4,7 @@
 #include "screen/keydecoder.h"
 
 #include "screen/cp866.h"
+#include "screen/term_names.h"
 
 namespace magcircuit {
 namespace {
@@ -34,7 +35,7 @@ bool isContinuation(unsigned char byte) {
 
 TerminalFlavor flavorFromTerm(std::string_view term) {
   if (term.starts_with("rxvt") || term.starts_with("urxvt")) return TerminalFlavor::Rxvt;
-  if (term.starts_with("linux")) return TerminalFlavor::LinuxConsole;
+  if (isLinuxConsoleTerm(term)) return TerminalFlavor::LinuxConsole;
   return TerminalFlavor::Xterm;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <climits>
 
+#include "screen/term_names.h"
+
 namespace magcircuit {
 namespace {
 
@@ -42,10 +44,6 @@ Rgb xtermColor(int index) {
 int distance(const Rgb& a, const Rgb& b) {
   const int dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
   return dr * dr + dg * dg + db * db;
-}
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
 }
 
 void appendParam(std::string& params, const std::string& p) {
@@ -94,11 +92,11 @@ std::string bgParam(int bg, ColorMode mode) {
 ColorMode colorModeFor(std::string_view term, std::string_view colorterm) {
   // The Linux console takes 24-bit colours but maps them coarsely; its own
   // sixteen colours are the VGA ones.
-  if (term == "linux" || startsWith(term, "linux-")) return ColorMode::Ansi16Bold;
+  if (isLinuxConsoleTerm(term)) return ColorMode::Ansi16Bold;
   if (colorterm == "truecolor" || colorterm == "24bit") return ColorMode::TrueColor;
   if (term.find("256color") != std::string_view::npos) return ColorMode::Xterm256;
   for (std::string_view old : {"vt1", "vt2", "ansi", "cons25", "dumb"}) {
-    if (startsWith(term, old)) return ColorMode::Ansi16Bold;
+    if (term.starts_with(old)) return ColorMode::Ansi16Bold;
   }
   return ColorMode::Ansi16;
 }

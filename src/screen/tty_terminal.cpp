@@ -18,6 +18,7 @@
 #include "screen/keydecoder.h"
 #include "screen/renderer.h"
 #include "screen/signals.h"
+#include "screen/term_names.h"
 #include "screen/tone_queue.h"
 #include "screen/tty_io.h"
 
@@ -68,6 +69,7 @@ struct TtyTerminal::State {
   State();
 
   void enter();
+  void armRestore();
   void leave();
   std::string leaveBytes() const;
   // Sends bytes; an ending signal that arrives while the terminal takes no
@@ -80,6 +82,7 @@ struct TtyTerminal::State {
   void handleSignals();
   void runTimers(TimePoint now);
   std::optional<TimePoint> nextTimer() const;
+  void waitOnce(std::optional<TimePoint> until, bool readKeys);
   void sleepUntil(TimePoint until);
   void ringDueBell(TimePoint now);
 
@@ -109,7 +112,7 @@ struct TtyTerminal::State {
 
 TtyTerminal::State::State()
     : out(ownTerminalDescriptor(STDOUT_FILENO)),
-      linuxConsole(flavorFromTerm(envOr("TERM")) == TerminalFlavor::LinuxConsole),
+      linuxConsole(isLinuxConsoleTerm(envOr("TERM"))),
       charset(OutputCharset::fromLocale()),
       renderer(colorModeFor(envOr("TERM"), envOr("COLORTERM")), charset, terminalSize(out)),
       decoder(flavorFromTerm(envOr("TERM"))) {}
@@ -125,9 +128,14 @@ void TtyTerminal::State::enter() {
   // keep an ending signal from ending it.
   if (savedOutFlags < 0) savedOutFlags = ::fcntl(out, F_GETFL);
   if (savedOutFlags >= 0) ::fcntl(out, F_SETFL, savedOutFlags | O_NONBLOCK);
-  if (haveSaved) signals::armEmergencyRestore(in, out, leaveBytes(), saved, savedOutFlags);
+  armRestore();
   active = true;
   send(enterBytes);
+}
+
+// What a fatal signal sends: the same as a normal end.
+void TtyTerminal::State::armRestore() {
+  if (haveSaved) signals::armEmergencyRestore(in, out, leaveBytes(), saved, savedOutFlags);
 }
 
 std::string TtyTerminal::State::leaveBytes() const {
@@ -259,19 +267,28 @@ void TtyTerminal::State::ringDueBell(TimePoint now) {
   if (tones.takeStarted(now) > 0) send("\a");
 }
 
-void TtyTerminal::State::sleepUntil(TimePoint until) {
-  for (;;) {
-    if (gone) throw TerminalEnd{0};
-    if (Clock::now() >= until) return;
-    // The terminal is watched only for a hang-up: keys stay unread.
-    if (!deferredSignals.empty()) handleSignals();
-    pollfd fds[2] = {{in, 0, 0}, {signals::pipeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, pollTimeout(earliest(until, nextTimer())));
-    if (ready < 0 && errno != EINTR) gone = true;
-    if (fds[1].revents & POLLIN) handleSignals();
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) gone = true;
-    runTimers(Clock::now());
+// One sleep in poll() until input (when keys are read), a signal, a timer or
+// `until`, and what they bring.
+void TtyTerminal::State::waitOnce(std::optional<TimePoint> until, bool readKeys) {
+  if (gone) throw TerminalEnd{0};
+  if (!deferredSignals.empty()) handleSignals();
+  // Without reading keys the terminal is watched only for a hang-up.
+  pollfd fds[2] = {{in, static_cast<short>(readKeys ? POLLIN : 0), 0},
+                   {signals::pipeFd(), POLLIN, 0}};
+  const int ready = ::poll(fds, 2, pollTimeout(earliest(until, nextTimer())));
+  if (ready < 0 && errno != EINTR) gone = true;
+  if (fds[1].revents & POLLIN) handleSignals();
+  if (readKeys && fds[0].revents != 0) {
+    readInput();
+  } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    gone = true;
   }
+  runTimers(Clock::now());
+}
+
+void TtyTerminal::State::sleepUntil(TimePoint until) {
+  while (Clock::now() < until) waitOnce(until, false);
+  if (gone) throw TerminalEnd{0};
 }
 
 TtyTerminal::TtyTerminal() : state_(std::make_unique<State>()) {
@@ -285,7 +302,8 @@ TtyTerminal::TtyTerminal() : state_(std::make_unique<State>()) {
     if (envOr("SSH_CONNECTION").empty()) s.alsa = AlsaTones::open();
     if (!s.alsa && s.linuxConsole) {
       s.consoleBell = true;
-      s.enter();  // sets the bell, and its reset joins the restore
+      s.send(kLinuxBellSetup);
+      s.armRestore();  // the bell's reset joins the restore
     }
   } catch (...) {
     // An ending signal while the first bytes wait for a terminal that does
@@ -336,16 +354,7 @@ void TtyTerminal::takeKeys(std::vector<Key>& out) {
 
 void TtyTerminal::waitForInput() {
   State& s = *state_;
-  while (s.keys.empty()) {
-    if (s.gone) throw TerminalEnd{0};
-    if (!s.deferredSignals.empty()) s.handleSignals();
-    pollfd fds[2] = {{s.in, POLLIN, 0}, {signals::pipeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, pollTimeout(s.nextTimer()));
-    if (ready < 0 && errno != EINTR) s.gone = true;
-    if (fds[1].revents & POLLIN) s.handleSignals();
-    if (fds[0].revents != 0) s.readInput();
-    s.runTimers(Clock::now());
-  }
+  while (s.keys.empty()) s.waitOnce(std::nullopt, true);
 }
 
 void TtyTerminal::beep() {

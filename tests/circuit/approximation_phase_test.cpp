@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::string_view kT2 =
     "               З А Д А Н И Е   Н А Ч А Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я       ";
-constexpr std::string_view kE1 =
-    "              О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )            ";
 constexpr std::string_view kE2 =
     "                 О Ш И Б К А   В   З Н А К А Х   Ф   И Л И   Um(i)             ";
 
@@ -23,10 +21,6 @@ const std::array<std::string_view, 5> kHead = {
 };
 constexpr std::string_view kBottom =
     " ╚═════╧═══════╧════════╧═══════╧════════╧═══════╧════════╧═════╧═════╧═════╝";
-constexpr std::string_view kEmptyRow =
-    " ║     │       │        │       │        │       │        │     │     │     ║   ";
-constexpr std::string_view kSeparator =
-    " ╟─────┼───────┼────────┼───────┼────────┼───────┼────────┼─────┼─────┼─────╢   ";
 
 class ApproximationPhaseTest : public PhaseTest {
  protected:

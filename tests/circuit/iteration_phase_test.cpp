@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::string_view kT3 =
     "               П О С Л Е Д О В А Т Е Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я         ";
-constexpr std::string_view kE1 =
-    "              О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )            ";
 constexpr std::string_view kE3 =
     "                         О Ш И Б К А   В   З Н А К Е   Ф                       ";
 constexpr std::string_view kE4 =
@@ -24,10 +22,6 @@ constexpr std::string_view kE5 =
     "  С Л И Ш К О М  М Н О Г О  И Т Е Р А Ц И Й   П Р О В Е Р Ь Т Е  Д А Н Н Ы Е   ";
 constexpr std::string_view kE6 =
     "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ";
-constexpr std::string_view kEmptyRow =
-    " ║     │       │        │       │        │       │        │     │     │     ║   ";
-constexpr std::string_view kSeparator =
-    " ╟─────┼───────┼────────┼───────┼────────┼───────┼────────┼─────┼─────┼─────╢   ";
 
 // A converging circuit; fluxes read off the curve 2.4 Um / (150 + |Um|) at
 // the voltages shown:

@@ -19,6 +19,14 @@ constexpr int tableRow(int n) {
   return 2 * n + 7;
 }
 
+// Texts several phases show, as the student sees them.
+inline constexpr std::string_view kE1 =
+    "              О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )            ";
+inline constexpr std::string_view kEmptyRow =
+    " ║     │       │        │       │        │       │        │     │     │     ║   ";
+inline constexpr std::string_view kSeparator =
+    " ╟─────┼───────┼────────┼───────┼────────┼───────┼────────┼─────┼─────┼─────╢   ";
+
 inline constexpr int kWhiteOnBlue = 31;
 inline constexpr int kBlackOnBrown = 96;
 inline constexpr int kYellowOnRed = 78;
