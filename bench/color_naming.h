@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "screen/palette.h"
+#include "terminal/palette.h"
 
 namespace magcircuit::bench {
 

@@ -11,8 +11,8 @@
 #include "emulated_screen.h"
 #include "frame_bytes.h"
 #include "frame_recorder.h"
-#include "screen/renderer.h"
 #include "session.h"
+#include "terminal/renderer.h"
 
 using namespace magcircuit;
 using namespace magcircuit::bench;

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "screen/renderer.h"
+#include "terminal/renderer.h"
 
 namespace magcircuit::bench {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "frame_recorder.h"
-#include "screen/palette.h"
 #include "session.h"
+#include "terminal/palette.h"
 
 namespace magcircuit::bench {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/main_sequence.h"
-#include "app/unwind.h"
+#include "core/unwind.h"
 #include "screen/terminal.h"
 
 namespace magcircuit::bench {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "screen/keydecoder.h"
+#include "terminal/unix/keydecoder.h"
 
 using namespace magcircuit;
 

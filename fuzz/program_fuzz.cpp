@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/main_sequence.h"
-#include "app/unwind.h"
+#include "core/unwind.h"
 #include "screen/cp866.h"
 
 using namespace magcircuit;

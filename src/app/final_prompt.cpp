@@ -1,5 +1,5 @@
 #include "app/finish.h"
-#include "app/unwind.h"
+#include "core/unwind.h"
 #include "entry/entry_field.h"
 #include "screen/cp866.h"
 #include "texts/credits.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The two ends of the program: the finish-or-repeat menu on F10, and the
 // final prompt with the exit screen after the calculation.
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

@@ -1,5 +1,5 @@
 #include "app/finish.h"
-#include "app/unwind.h"
+#include "core/unwind.h"
 
 namespace magcircuit {
 

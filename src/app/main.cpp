@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "app/main_sequence.h"
-#include "app/unwind.h"
-#include "screen/tty_terminal.h"
+#include "core/unwind.h"
+#include "terminal/unix/tty_terminal.h"
 #include "texts/credits.h"
 
 using namespace magcircuit;

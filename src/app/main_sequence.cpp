@@ -1,8 +1,8 @@
 #include "app/main_sequence.h"
 
 #include "app/finish.h"
-#include "app/unwind.h"
 #include "circuit/phases.h"
+#include "core/unwind.h"
 #include "screen/cp866.h"
 #include "texts/about.h"
 #include "texts/help.h"
@@ -42,10 +42,6 @@ void runCalculation(Program& p) {
 }
 
 }  // namespace
-
-void applyRestartRule(const Program& p) {
-  if (p.state.RestartRequested) throw RestartUnwind{};
-}
 
 void restartPoint(Program& p) {
   ++p.restarts;

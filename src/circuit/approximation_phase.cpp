@@ -1,12 +1,12 @@
 // The approximation phase: the iteration table and its row 1, a typed
 // voltage and flux for each branch.
-#include "app/unwind.h"
 #include "circuit/field_io.h"
 #include "circuit/flux_rejection.h"
 #include "circuit/iteration_step.h"
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
+#include "core/unwind.h"
 #include "screen/cp866.h"
 #include "texts/help.h"
 

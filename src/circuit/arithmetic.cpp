@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/unwind.h"
+#include "core/unwind.h"
 
 namespace magcircuit {
 namespace {

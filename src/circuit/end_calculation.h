@@ -1,6 +1,6 @@
 #pragma once
 // The ends of the iteration phase.
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

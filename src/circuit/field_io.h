@@ -3,7 +3,7 @@
 // blank a few places, read a typed value.
 #include <string_view>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

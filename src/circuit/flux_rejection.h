@@ -2,7 +2,7 @@
 // Answers to a flux that cannot be taken: an alert on the status line, a
 // beep, and blanks over the places the student types again. Branch i (1..3)
 // of the table row at FieldRow.
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

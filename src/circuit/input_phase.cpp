@@ -1,10 +1,10 @@
 // The input phase: IW and Rm0/100000 of the three branches.
-#include "app/unwind.h"
 #include "circuit/arithmetic.h"
 #include "circuit/field_io.h"
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
+#include "core/unwind.h"
 #include "screen/cp866.h"
 
 namespace magcircuit {

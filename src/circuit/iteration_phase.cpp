@@ -1,6 +1,5 @@
 // The iteration phase: the seed step after row 1, then rows 2 to 8, each a
 // computed voltage and a typed flux per branch and the errors of the step.
-#include "app/unwind.h"
 #include "circuit/cell_texts.h"
 #include "circuit/end_calculation.h"
 #include "circuit/field_io.h"
@@ -9,6 +8,7 @@
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
+#include "core/unwind.h"
 #include "entry/entry_field.h"
 #include "texts/help.h"
 

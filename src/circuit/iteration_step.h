@@ -2,7 +2,7 @@
 // The two-node method with secant resistances, one formula per function.
 // Each works on the calculation state of branch i (1..3) and stores its
 // result as the state's tables say.
-#include "circuit/calcstate.h"
+#include "core/calcstate.h"
 
 namespace magcircuit {
 

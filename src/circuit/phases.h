@@ -1,7 +1,7 @@
 #pragma once
 // The three phases of the calculation. Each leaves by RestartUnwind when a
 // restart request is honoured.
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

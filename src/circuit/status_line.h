@@ -2,7 +2,7 @@
 // The status line on row 25: the phase titles and the alerts of the
 // calculation. Each routine writes its 79-character text from column 1 and
 // leaves the colours and the output position as its phase expects.
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/unwind.h"
+#include "core/unwind.h"
 #include "entry/entry_value.h"
 
 namespace magcircuit {
@@ -28,7 +28,7 @@ class EntryField {
     for (;;) {
       pollPoint(p_);
       const std::string key = con_.CONKEY();
-      if (p_.state.RestartRequested) throw RestartUnwind{};
+      applyRestartRule(p_);
       if (key.empty()) {
         con_.waitForInput();
         continue;
@@ -75,6 +75,8 @@ class EntryField {
 
 }  // namespace
 
-EntryOutcome GETNUMBER(Program& p, SpaceRule spaceRule) { return EntryField(p).run(spaceRule); }
+EntryOutcome GETNUMBER(Program& p, SpaceRule spaceRule) {
+  return EntryField(p).run(spaceRule);
+}
 
 }  // namespace magcircuit

@@ -1,6 +1,6 @@
 #pragma once
 // The numeric entry field: up to five characters typed into a marked cell.
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The help screens, one per phase; each runs as F1's handler.
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

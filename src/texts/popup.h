@@ -3,7 +3,7 @@
 // centre with a shadow at its right, and that any key closes.
 #include <functional>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace magcircuit {
 

@@ -8,7 +8,7 @@
 
 #include "app/finish.h"
 #include "app/main_sequence.h"
-#include "app/unwind.h"
+#include "core/unwind.h"
 #include "entry/entry_field.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"

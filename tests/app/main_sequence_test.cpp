@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/finish.h"
-#include "app/unwind.h"
+#include "core/unwind.h"
 #include "screen/cp866.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"

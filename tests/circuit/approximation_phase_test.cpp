@@ -1,8 +1,8 @@
 // The approximation phase: the iteration table and row 1 with its checks.
 #include <array>
 
-#include "app/unwind.h"
 #include "circuit/phase_fixture.h"
+#include "core/unwind.h"
 
 namespace magcircuit::test {
 namespace {

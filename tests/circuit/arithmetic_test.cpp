@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/unwind.h"
 #include "circuit/iteration_step.h"
+#include "core/unwind.h"
 
 namespace magcircuit {
 namespace {

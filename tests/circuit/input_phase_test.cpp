@@ -1,8 +1,8 @@
 // The input phase: the table, its six cells and the all-zero rule.
 #include <array>
 
-#include "app/unwind.h"
 #include "circuit/phase_fixture.h"
+#include "core/unwind.h"
 
 namespace magcircuit::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "app/unwind.h"
 #include "circuit/phase_fixture.h"
+#include "core/unwind.h"
 
 namespace magcircuit::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/unwind.h"
+#include "core/unwind.h"
 #include "screen/cp866.h"
 #include "screen/primitives.h"
 #include "support/screen_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/traps.h"
+#include "core/traps.h"
 #include "screen/cp866.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"

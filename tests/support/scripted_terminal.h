@@ -61,13 +61,23 @@ class ScriptedTerminal final : public Terminal {
 };
 
 // Common keys.
-inline Key enter() { return Key::ordinary('\r'); }
-inline Key esc() { return Key::ordinary(27); }
-inline Key backspace() { return Key::ordinary(8); }
-inline Key fkey(int n) { return Key::extended(static_cast<unsigned char>(scan::kF1 + n - 1), n); }
+inline Key enter() {
+  return Key::ordinary('\r');
+}
+inline Key esc() {
+  return Key::ordinary(27);
+}
+inline Key backspace() {
+  return Key::ordinary(8);
+}
+inline Key fkey(int n) {
+  return Key::extended(static_cast<unsigned char>(scan::kF1 + n - 1), n);
+}
 inline Key shiftF(int n) {
   return Key::extended(static_cast<unsigned char>(scan::kShiftF1 + n - 1), n);
 }
-inline Key arrow(int scanCode) { return Key::extended(static_cast<unsigned char>(scanCode)); }
+inline Key arrow(int scanCode) {
+  return Key::extended(static_cast<unsigned char>(scanCode));
+}
 
 }  // namespace magcircuit::test

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "screen/cells.h"
-#include "screen/charset.h"
-#include "screen/palette.h"
+#include "terminal/charset.h"
+#include "terminal/palette.h"
 
 namespace magcircuit {
 

@@ -1,4 +1,4 @@
-#include "screen/tone_queue.h"
+#include "terminal/tone_queue.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The whole program's state, one instance for the run.
-#include "app/traps.h"
-#include "circuit/calcstate.h"
+#include "core/calcstate.h"
+#include "core/traps.h"
+#include "core/unwind.h"
 #include "screen/console.h"
 #include "screen/menu.h"
 #include "screen/windows.h"
@@ -41,6 +42,8 @@ inline void pollPoint(Program& p) {
 }
 
 // The restart rule: a raised restart request abandons the phase at once.
-void applyRestartRule(const Program& p);
+inline void applyRestartRule(const Program& p) {
+  if (p.state.RestartRequested) throw RestartUnwind{};
+}
 
 }  // namespace magcircuit

@@ -2,7 +2,7 @@
 // key with its modifiers.
 #include <string_view>
 
-#include "screen/keydecoder.h"
+#include "terminal/unix/keydecoder.h"
 
 namespace magcircuit::keymap {
 namespace {

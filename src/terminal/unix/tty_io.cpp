@@ -1,4 +1,4 @@
-#include "screen/tty_io.h"
+#include "terminal/unix/tty_io.h"
 
 #include <fcntl.h>
 #include <poll.h>

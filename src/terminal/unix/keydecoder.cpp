@@ -1,10 +1,10 @@
 // The byte-by-byte reading of terminal input: one state per kind of pending
 // sequence, so that every byte is looked at once however the input is cut
 // into reads, and nothing but a few numbers is kept for a sequence in progress.
-#include "screen/keydecoder.h"
+#include "terminal/unix/keydecoder.h"
 
 #include "screen/cp866.h"
-#include "screen/term_names.h"
+#include "terminal/term_names.h"
 
 namespace magcircuit {
 namespace {

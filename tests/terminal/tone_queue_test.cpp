@@ -1,11 +1,11 @@
-#include "screen/tone_queue.h"
+#include "terminal/tone_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "screen/alsa_output.h"
-#include "screen/tone_samples.h"
+#include "terminal/tone_samples.h"
+#include "terminal/unix/alsa_output.h"
 
 namespace magcircuit {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/keydecoder.h"
+#include "terminal/unix/keydecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen/tty_terminal.h"
+#include "terminal/unix/tty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,15 +12,15 @@
 #include <optional>
 #include <string>
 
-#include "screen/alsa_output.h"
-#include "screen/charset.h"
 #include "screen/cp866.h"
-#include "screen/keydecoder.h"
-#include "screen/renderer.h"
-#include "screen/signals.h"
-#include "screen/term_names.h"
-#include "screen/tone_queue.h"
-#include "screen/tty_io.h"
+#include "terminal/charset.h"
+#include "terminal/renderer.h"
+#include "terminal/term_names.h"
+#include "terminal/tone_queue.h"
+#include "terminal/unix/alsa_output.h"
+#include "terminal/unix/keydecoder.h"
+#include "terminal/unix/signals.h"
+#include "terminal/unix/tty_io.h"
 
 namespace magcircuit {
 namespace {

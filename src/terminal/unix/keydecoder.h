@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "screen/charset.h"
 #include "screen/key.h"
+#include "terminal/charset.h"
 
 namespace magcircuit {
 

@@ -1,12 +1,12 @@
-#include "app/traps.h"
+#include "core/traps.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/unwind.h"
+#include "core/program.h"
+#include "core/unwind.h"
 #include "entry/entry_field.h"
 #include "support/scripted_terminal.h"
 

@@ -1,4 +1,4 @@
-#include "screen/renderer.h"
+#include "terminal/renderer.h"
 
 #include <algorithm>
 #include <vector>

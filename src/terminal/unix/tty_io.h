@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/renderer.h"
+#include "terminal/renderer.h"
 
 namespace magcircuit {
 

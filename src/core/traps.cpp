@@ -1,4 +1,4 @@
-#include "app/traps.h"
+#include "core/traps.h"
 
 namespace magcircuit {
 namespace {

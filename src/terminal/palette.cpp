@@ -1,9 +1,9 @@
-#include "screen/palette.h"
+#include "terminal/palette.h"
 
 #include <array>
 #include <climits>
 
-#include "screen/term_names.h"
+#include "terminal/term_names.h"
 
 namespace magcircuit {
 namespace {

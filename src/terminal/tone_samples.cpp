@@ -1,8 +1,8 @@
-#include "screen/tone_samples.h"
+#include "terminal/tone_samples.h"
 
 #include <cmath>
 
-#include "screen/tone_queue.h"
+#include "terminal/tone_queue.h"
 
 namespace magcircuit {
 namespace {

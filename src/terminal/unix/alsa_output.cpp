@@ -1,4 +1,4 @@
-#include "screen/alsa_output.h"
+#include "terminal/unix/alsa_output.h"
 
 #include <dlfcn.h>
 
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "screen/tone_queue.h"
-#include "screen/tone_samples.h"
+#include "terminal/tone_queue.h"
+#include "terminal/tone_samples.h"
 
 namespace magcircuit {
 namespace {

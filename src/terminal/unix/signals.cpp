@@ -1,4 +1,4 @@
-#include "screen/signals.h"
+#include "terminal/unix/signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
