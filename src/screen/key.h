@@ -39,6 +39,11 @@ struct Key {
   // 1..12 when this is a function key, with or without Shift, Ctrl or Alt;
   // 0 for every other key. The function-key traps look only at this.
   int function = 0;
+  // A mouse click (left button pressed) on a cell of the 25 x 80 screen,
+  // row and column from 1; 0 for every key. A click has no text: it never
+  // reaches a numeric entry, it acts only as the label or item it hits.
+  int clickRow = 0;
+  int clickCol = 0;
 
   static Key ordinary(unsigned char code) {
     return Key{std::string(1, static_cast<char>(code)), 0};
@@ -48,6 +53,8 @@ struct Key {
     t += static_cast<char>(scanCode);
     return Key{t, function};
   }
+  static Key click(int row, int col) { return Key{std::string(), 0, row, col}; }
+  bool isClick() const { return clickRow != 0; }
   bool isExtended() const { return text.size() == 2 && text[0] == '\0'; }
   bool operator==(const Key&) const = default;
 };
