@@ -1,5 +1,8 @@
 #pragma once
 // The texts of the iteration table's number cells: which format a value gets.
+// The voltage and flux cells choose by the value's size; a value that rounding
+// carries up to the next size (-9.9999 as -10.000) takes the next size's
+// format, so only a value too big for every format overruns its cell.
 #include <string>
 
 namespace magcircuit {

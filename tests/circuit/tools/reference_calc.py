@@ -75,19 +75,49 @@ def numformat(value, fmt):
     return text.rjust(width)
 
 
+def general_form(value):
+    """The overflow's spelling of a value: its 16 significant digits, plain."""
+    mag = Decimal(abs(value))
+    if not (mag == mag.to_integral_value() and mag < Decimal(10) ** 16):
+        exp = mag.adjusted()
+        mag = mag.scaleb(15 - exp).quantize(Decimal(1), ROUND_HALF_EVEN).scaleb(exp - 15)
+    text = format(mag, 'f')
+    if '.' in text:
+        text = text.rstrip('0').rstrip('.')
+    if text.startswith('0.'):
+        text = text[1:]
+    assert Decimal('0.1') <= mag < Decimal(10) ** 16, 'exponent form not modelled'
+    return ('-' if value < 0 else '') + text
+
+
+def ladder_text(value, ladder):
+    """ladder: (limit, format) steps; the first step whose limit the size is
+    below. A value that rounds out of its step's field takes the next step's
+    format; one that fits no step is shown as an overflow."""
+    step = 0
+    while step + 1 < len(ladder) and not abs(value) < ladder[step][0]:
+        step += 1
+    for fmt in [f for _, f in ladder[step:step + 2]]:
+        try:
+            return numformat(value, fmt)
+        except ValueError:
+            pass
+    return '%' + general_form(value) + ' '
+
+
+INF = float('inf')
+
+
 def shown_voltage(v):
-    return numformat(v, '##.###' if abs(v) < 10 else '######')
+    return ladder_text(v, [(10, '##.###'), (INF, '######')])
 
 
 def result_voltage(v):
-    a = abs(v)
-    fmt = '##.###' if a < 10 else '###.##' if a < 100 else '####.#' if a < 1000 else '#####'
-    return numformat(v, fmt)
+    return ladder_text(v, [(10, '##.###'), (100, '###.##'), (1000, '####.#'), (INF, '#####')])
 
 
 def result_flux(flux):
-    f = 1000.0 * flux
-    return numformat(f, '##.##' if abs(f) < 10 else '###.#')
+    return ladder_text(1000.0 * flux, [(10, '##.##'), (INF, '###.#')])
 
 
 def error_text(e):
@@ -252,3 +282,12 @@ if __name__ == '__main__':
     c.row_one([('10134', '125'), ('8192', '125'), ('8192', '125')])
     c.next_row(['7', '125', '-250'])
     print('row 3 shows %r, secant resistances %r' % (c.shown(), c.steel[1:]))
+
+    # Exact linear data: the seed gives branch 3 a voltage of -10 that single
+    # precision holds as -9.99999428, which rounds out of "##.###".
+    print('== model test: a voltage that rounds to -10 ==')
+    c = Calc(['1120', '1', '-1100', '1', '-20', '1'])
+    c.row_one([('100', '1'), ('100', '1'), ('100', '1')])
+    c.next_row(['5.6', '-5.5', '-.1'])
+    print('row 2 new voltages %r' % c.new[1:])
+    c.result_row()
