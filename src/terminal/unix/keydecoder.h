@@ -19,6 +19,7 @@
 
 #include "screen/key.h"
 #include "terminal/charset.h"
+#include "terminal/pc_keys.h"
 
 namespace magcircuit {
 
@@ -30,9 +31,9 @@ TerminalFlavor flavorFromTerm(std::string_view term);
 namespace keymap {
 
 // Modifier bits as terminals number them in a sequence's modifier parameter.
-inline constexpr int kShift = 1;
-inline constexpr int kAlt = 2;
-inline constexpr int kCtrl = 4;
+using pckeys::kAlt;
+using pckeys::kCtrl;
+using pckeys::kShift;
 
 // A key as a sequence names it, before it becomes a scan code.
 struct KeyName {

@@ -1,0 +1,23 @@
+#!/bin/bash
+# Runs a Windows program under Wine the way the tests need it: a prefix of
+# the tests' own outside the repository (made on first use), no messages
+# from Wine itself, no display, UTF-8 through the terminal.
+set -euo pipefail
+export WINEPREFIX=${WINEPREFIX:-/tmp/magcircuit-wine-$(id -u)}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export LANG=${LANG:-C.UTF-8}
+unset DISPLAY
+wine=/usr/lib/wine/wine64
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # Several tests may start at once: one of them makes the prefix.
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      wineboot -i </dev/null >/dev/null 2>&1 || true
+      wineserver -w || true
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+exec "$wine" "$@"
