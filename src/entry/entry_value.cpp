@@ -1,7 +1,8 @@
 #include "entry/entry_value.h"
 
-#include <charconv>
 #include <string>
+
+#include "entry/decimal_conversion.h"
 
 namespace magcircuit {
 namespace {
@@ -33,10 +34,8 @@ float entryTextValue(std::string_view text) {
     }
   }
   if (!anyDigit) return 0.0f;
-  if (number.front() == '.') number = "0" + number;
-  float value = 0.0f;
-  // from_chars rounds the exact decimal once to the nearest float.
-  std::from_chars(number.data(), number.data() + number.size(), value);
+  // The exact decimal, rounded once to the nearest float.
+  const float value = nearestFloat(number);
   return negative ? -value : value;
 }
 

@@ -1,10 +1,11 @@
 #include "entry/numformat.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "entry/decimal_conversion.h"
 
 namespace magcircuit {
 namespace {
@@ -26,16 +27,12 @@ DigitString exactWholeDigits(double magnitude) {
   return ds;
 }
 
-// to_chars with a precision rounds the exact binary value once, ties to even.
+// The exact binary value rounded once to 16 digits, ties to even.
 DigitString significantDigits(double magnitude) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                                 kSignificantDigits - 1);
-  const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));  // d.ddde+XX
-  const std::size_t e = text.find('e');
+  const ScientificDigits sci = scientificDigits(magnitude, kSignificantDigits);
   DigitString ds;
-  ds.digits = std::string(1, text[0]) + std::string(text.substr(2, e - 2));
-  ds.pointPos = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+  ds.digits = sci.digits;
+  ds.pointPos = sci.exponent + 1;
   return ds;
 }
 
@@ -77,19 +74,6 @@ std::string generalForm(const DigitString& ds, bool negative) {
   return (negative ? "-" : "") + (plain ? plainNotation(ds) : exponentNotation(ds));
 }
 
-// Adds 1 to the last digit, carrying through nines; a carry out of the first
-// digit adds a new leading "1".
-void incrementDigits(std::string& digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return;
-    }
-    *it = '0';
-  }
-  digits.insert(0, 1, '1');
-}
-
 struct Rounded {
   std::string whole;     // no leading zeros, at least "0"
   std::string decimals;  // exactly d digits
@@ -108,7 +92,9 @@ Rounded roundToDecimals(const DigitString& ds, std::size_t d) {
   std::string kept;
   if (fraction.size() > d) {
     kept = whole + fraction.substr(0, d);
-    if (fraction[d] >= '5') incrementDigits(kept);  // only the first dropped digit counts
+    // Only the first dropped digit counts; a carry out of the first digit
+    // adds a new leading "1".
+    if (fraction[d] >= '5' && !incrementDigits(kept)) kept.insert(0, 1, '1');
   } else {
     kept = whole + fraction + std::string(d - fraction.size(), '0');
   }
