@@ -5,28 +5,19 @@
 
 #include <string>
 
-#include "e2e/harness.h"
+#include "e2e/program_screens.h"
 
 namespace magcircuit::e2e {
 namespace {
 
-std::string cells(std::initializer_list<std::string_view> values) {
-  std::string keys;
-  for (std::string_view v : values) {
-    keys += v;
-    keys += keys::Enter;
-  }
-  return keys;
-}
-
 TEST(ArithmeticFault, ZeroResistanceBranchEndsWithTheReport) {
   PtyProgram program(RunOptions().withStderrCaptured());
-  ASSERT_TRUE(program.waitForScreenText("В В О Д   М Д С"));
+  ASSERT_TRUE(program.waitForScreenText(kInputTitle));
   // Branch 1 has no air gap and Um 0: its secant resistance is 0 as well, so
   // the node equation divides by zero as soon as that pair is accepted.
-  program.send(cells({"100", "0", "50", "1", "50", "1"}));
-  ASSERT_TRUE(program.waitForScreenText("З А Д А Н И Е"));
-  program.send(cells({"0", "2"}));
+  program.send(valuesEntered({"100", "0", "50", "1", "50", "1"}));
+  ASSERT_TRUE(program.waitForScreenText(kApproximationTitle));
+  program.send(valuesEntered({"0", "2"}));
 
   const std::optional<ExitStatus> status = program.waitExit();
   ASSERT_TRUE(status.has_value());

@@ -9,19 +9,12 @@
 #include <cstdio>
 #include <string>
 
-#include "e2e/harness.h"
+#include "e2e/program_screens.h"
 
 namespace magcircuit::e2e {
 namespace {
 
-constexpr int kWhiteOnBlue = 0x1F;
-constexpr int kBlackOnGrey = 0x70;
-constexpr int kDarkGrey = 8;
-constexpr int kGreen = 2;
-constexpr int kDarkGreyOnGreen = 0x28;
-constexpr int kGreenOnGreen = 0x22;
-
-constexpr std::string_view kE6 =
+constexpr std::string_view kCalculationEnded =
     "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ";
 
 constexpr int screenRow(int tableRow) {
@@ -51,17 +44,8 @@ std::string fluxTyped(double um) {
   return s.substr(0, 5);
 }
 
-std::string line(std::initializer_list<std::string_view> cells) {
-  std::string keys;
-  for (std::string_view c : cells) {
-    keys += c;
-    keys += keys::Enter;
-  }
-  return keys;
-}
-
 bool markerAt(const TermScreen& s, int row, int col) {
-  return s.cellAt(row, col).ch == "▄";
+  return s.cellAt(row, col).ch == kEntryMarker;
 }
 
 TEST(Calculation, StudentReadsTheCurveUntilTheErrorsAreSmall) {
@@ -70,13 +54,13 @@ TEST(Calculation, StudentReadsTheCurveUntilTheErrorsAreSmall) {
       << program.dump();
 
   // IW and Rm0/100000 of the three branches.
-  program.send(line({"1200", "6", "0", "5", "400", "3"}));
+  program.send(valuesEntered({"1200", "6", "0", "5", "400", "3"}));
   ASSERT_TRUE(program.waitUntil([](const TermScreen& s) { return markerAt(s, 9, 10); }))
       << program.dump();
 
   // Assumed voltages and the fluxes the curve gives for them.
   for (const char* um : {"250", "-200", "-50"}) {
-    program.send(line({um, fluxTyped(std::stod(um))}));
+    program.send(valuesEntered({um, fluxTyped(std::stod(um))}));
   }
 
   // The voltages each row shows, worked out by tests/circuit/tools/reference_calc.py:
@@ -95,7 +79,7 @@ TEST(Calculation, StudentReadsTheCurveUntilTheErrorsAreSmall) {
     for (int branch = 1; branch <= 3; ++branch) {
       const std::string voltage = program.rowText(row, voltageCol(branch), voltageCol(branch) + 5);
       EXPECT_EQ(voltage, shown[n - 2][branch - 1]) << "row " << n << " branch " << branch;
-      program.send(line({fluxTyped(std::stod(voltage))}));
+      program.send(valuesEntered({fluxTyped(std::stod(voltage))}));
       if (branch < 3) {
         const int next = fluxCol(branch + 1);
         ASSERT_TRUE(program.waitUntil([row, next](const TermScreen& s) {
@@ -129,7 +113,7 @@ TEST(Calculation, StudentReadsTheCurveUntilTheErrorsAreSmall) {
             " ║     │       │        │       │        │       │        │     │     │     ║   ");
   EXPECT_TRUE(program.screen().rowAttrIs(screenRow(6), 1, 80, kWhiteOnBlue, &where)) << where;
   // The final prompt's marker over the first blank of the message.
-  EXPECT_EQ(program.rowText(25, 2, 79), kE6.substr(1));
+  EXPECT_EQ(program.rowText(25, 2, 79), kCalculationEnded.substr(1));
   EXPECT_EQ(program.cellAt(25, 1).attr(), kBlackOnGrey);
   // The message blinks: dark grey on green, then green on green.
   const auto letterIn = [](int fg) {

@@ -20,102 +20,18 @@
 #include <tuple>
 #include <vector>
 
-#include "e2e/harness.h"
-#include "e2e/screen_waits.h"
+#include "e2e/program_screens.h"
 #include "screen/cells.h"
+#include "support/case_names.h"
 #include "texts/credits.h"
 
 namespace magcircuit::e2e {
 namespace {
 
-// The first entry of the input phase.
-constexpr int kEntryRow = 15;
-constexpr int kEntryCol = 17;
-
-constexpr int kHelpAttr = 0x30;   // black on cyan
-constexpr int kAboutAttr = 0x2F;  // white on green
-
-constexpr std::string_view kMenuTitle = "Что делать ?";
-constexpr std::string_view kExitLabel = "F10-ВЫХОД";
-constexpr std::string_view kCredit = "Разработчики magcircuit";
-
-// ---------------------------------------------------------------------------
-// Screens as the emulator shows them, for comparing before with after.
-
-struct Snapshot {
-  std::vector<std::string> ch;  // row-major, 80 x 25
-  std::vector<int> attr;
-
-  int attrAt(int row, int col) const { return attr[index(row, col)]; }
-  static std::size_t index(int row, int col) {
-    return static_cast<std::size_t>((row - 1) * kCols + (col - 1));
-  }
-};
-
-Snapshot snapshot(const PtyProgram& program) {
-  Snapshot s;
-  for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kCols; ++col) {
-      const CellView cell = program.cellAt(row, col);
-      s.ch.push_back(cell.ch);
-      s.attr.push_back(cell.attr());
-    }
-  }
-  return s;
-}
-
-// Empty when every cell outside `skip` agrees in character and attribute;
-// else the first few cells that differ.
-template <typename Skip>
-std::string differences(const Snapshot& actual, const Snapshot& expected, Skip skip) {
-  std::ostringstream out;
-  int listed = 0;
-  for (int row = 1; row <= kRows && listed < 8; ++row) {
-    for (int col = 1; col <= kCols && listed < 8; ++col) {
-      if (skip(row, col)) continue;
-      const std::size_t i = Snapshot::index(row, col);
-      if (actual.ch[i] == expected.ch[i] && actual.attr[i] == expected.attr[i]) continue;
-      out << row << "," << col << ": '" << actual.ch[i] << "'/" << actual.attr[i] << " instead of '"
-          << expected.ch[i] << "'/" << expected.attr[i] << "\n";
-      ++listed;
-    }
-  }
-  return out.str();
-}
-
-std::string differences(const Snapshot& actual, const Snapshot& expected) {
-  return differences(actual, expected, [](int, int) { return false; });
-}
+using test::PrintTo;
 
 // ---------------------------------------------------------------------------
 // Getting the program to a moment.
-
-::testing::AssertionResult waitsForEntry(PtyProgram& program) {
-  const bool marked = program.waitUntil(
-      [](const TermScreen& s) { return s.cellAt(kEntryRow, kEntryCol).ch == "▄"; });
-  if (!marked || !program.settle()) {
-    return ::testing::AssertionFailure() << "no entry waiting:" << program.dump();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Waits for the first entry, types a text into it and waits for its echo.
-::testing::AssertionResult typedIntoEntry(PtyProgram& program, std::string_view text) {
-  if (auto waiting = waitsForEntry(program); !waiting) return waiting;
-  program.send(text);
-  if (!program.waitForText(kEntryRow, std::string(text) + "▄") || !program.settle()) {
-    return ::testing::AssertionFailure() << "no echo of " << text << ":" << program.dump();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult menuOpen(PtyProgram& program) {
-  program.send(keys::F10);
-  if (!program.waitForText(10, kMenuTitle) || !program.settle()) {
-    return ::testing::AssertionFailure() << "no finish menu:" << program.dump();
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // Sends a key that opens a growing window and returns as soon as the first
 // passes stand in the window's centre, long before the window is complete.
@@ -129,10 +45,10 @@ std::string differences(const Snapshot& actual, const Snapshot& expected) {
 }
 
 ::testing::AssertionResult helpGrowing(PtyProgram& program) {
-  return windowGrowing(program, keys::F1, 13, 39, kHelpAttr);
+  return windowGrowing(program, keys::F1, 13, 39, kBlackOnCyan);
 }
 ::testing::AssertionResult aboutGrowing(PtyProgram& program) {
-  return windowGrowing(program, keys::F5, 13, 40, kAboutAttr);
+  return windowGrowing(program, keys::F5, 13, 40, kWhiteOnGreen);
 }
 
 // A window being drawn or waiting for a key over the first entry.
@@ -143,45 +59,10 @@ struct Moment {
 };
 
 const Moment kBusyMoments[] = {
-    {"HelpGrowing", helpGrowing, "Ввод МДС и Rмагнитных"},
-    {"AboutGrowing", aboutGrowing, "Анализ магнитных цепей"},
+    {"HelpGrowing", helpGrowing, kInputHelpText},
+    {"AboutGrowing", aboutGrowing, kAboutText},
     {"MenuOpen", menuOpen, kMenuTitle},
 };
-
-// Test cases print as their names.
-template <typename Case>
-requires requires(const Case& c) {
-  c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-// The program ended as it should by itself: the credit line was printed.
-::testing::AssertionResult endedThroughExitScreen(PtyProgram& program) {
-  const std::optional<ExitStatus> status = program.waitExit();
-  if (status != ExitStatus::exitedWith(0)) {
-    return ::testing::AssertionFailure() << status << program.dump();
-  }
-  const std::string fault = program.terminalRestoreFault();
-  if (!fault.empty()) return ::testing::AssertionFailure() << fault;
-  if (!program.screen().find(kCredit)) {
-    return ::testing::AssertionFailure() << "no credit line:" << program.dump();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult finishChosen(PtyProgram& program) {
-  if (auto open = menuOpen(program); !open) return open;
-  program.send(keys::Enter);
-  return endedThroughExitScreen(program);
-}
-
-// No process is left in the program's process group (the harness starts
-// the program as the leader of its own session and group).
-bool groupGone(pid_t leader) {
-  return ::kill(-leader, 0) != 0 && errno == ESRCH;
-}
 
 // ---------------------------------------------------------------------------
 // Ending signals at busy moments.
@@ -218,7 +99,7 @@ TEST_P(SignalAtBusyMoment, EndsBySignalWithTheTerminalRestored) {
   EXPECT_EQ(program.terminalRestoreFault(), "");
   // The main screen is back as the shell left it: no title bar, and the exit
   // screen's credit line was not printed either.
-  EXPECT_EQ(program.rowText(1).find(kExitLabel), std::string::npos) << program.dump();
+  EXPECT_EQ(program.rowText(1).find(kExitKeyLabel), std::string::npos) << program.dump();
   EXPECT_FALSE(program.screen().find(kCredit)) << program.dump();
   EXPECT_TRUE(groupGone(program.pid()));
 }
@@ -243,23 +124,6 @@ RunOptions underJobControl() {
   return options;
 }
 
-pid_t onlyChildOf(pid_t parent) {
-  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                         "/children");
-  pid_t child = -1;
-  children >> child;
-  return child;
-}
-
-// The state letter of /proc/<pid>/stat: R, S, T (stopped), ...
-char processState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
-}
-
 // Ctrl+Z, and the state of the terminal while the program is stopped.
 ::testing::AssertionResult stoppedByCtrlZ(PtyProgram& shell, pid_t program) {
   shell.send("\x1a");
@@ -276,17 +140,17 @@ char processState(pid_t pid) {
 TEST(SuspendAndResume, OverAnEntryTerminalRestoredWhileStoppedScreenBackAfterFg) {
   PtyProgram shell(underJobControl());
   ASSERT_TRUE(typedIntoEntry(shell, "12"));
-  const pid_t program = onlyChildOf(shell.pid());
+  const pid_t program = childOf(shell.pid());
   ASSERT_GT(program, 0);
-  const Snapshot before = snapshot(shell);
+  const Screen before = modelOf(shell);
 
   ASSERT_TRUE(stoppedByCtrlZ(shell, program));
   shell.send("\n");  // the shell's read; then fg continues the program
-  ASSERT_TRUE(shell.waitForText(1, kExitLabel)) << shell.dump();
+  ASSERT_TRUE(shell.waitForText(1, kExitKeyLabel)) << shell.dump();
   ASSERT_TRUE(shell.settle());
   EXPECT_TRUE(shell.altScreenActive());
   EXPECT_FALSE(shell.cursorVisible());
-  EXPECT_EQ(differences(snapshot(shell), before), "") << shell.dump();
+  EXPECT_EQ(differences(modelOf(shell), before), "") << shell.dump();
 
   shell.send("3");
   ASSERT_TRUE(shell.waitForText(kEntryRow, "123▄")) << shell.dump();
@@ -298,9 +162,9 @@ class SuspendOverWindow : public ::testing::TestWithParam<Moment> {};
 TEST_P(SuspendOverWindow, WindowCompleteAfterFgAndTheEntryBackWhenItCloses) {
   PtyProgram shell(underJobControl());
   ASSERT_TRUE(waitsForEntry(shell));
-  const pid_t program = onlyChildOf(shell.pid());
+  const pid_t program = childOf(shell.pid());
   ASSERT_GT(program, 0);
-  const Snapshot entry = snapshot(shell);
+  const Screen entry = modelOf(shell);
   ASSERT_TRUE(GetParam().reach(shell));
 
   ASSERT_TRUE(stoppedByCtrlZ(shell, program));
@@ -308,12 +172,12 @@ TEST_P(SuspendOverWindow, WindowCompleteAfterFgAndTheEntryBackWhenItCloses) {
   ASSERT_TRUE(shell.waitForScreenText(GetParam().text)) << shell.dump();
   ASSERT_TRUE(shell.settle());
   ASSERT_TRUE(closes(shell, keys::Esc, GetParam().text));
-  EXPECT_EQ(differences(snapshot(shell), entry), "") << shell.dump();
+  EXPECT_EQ(differences(modelOf(shell), entry), "") << shell.dump();
   EXPECT_TRUE(finishChosen(shell));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SuspendOverWindow, ::testing::ValuesIn(kBusyMoments),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // SIGSTOP cannot be caught: the program stops with the terminal as it was
 // and must take it over again when it is continued, then give it back as
@@ -321,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SuspendOverWindow, ::testing::ValuesIn(kBusyMom
 TEST(StopAndContinue, FromOutsideScreenBackAndTheEndRestoresTheTerminal) {
   PtyProgram program;
   ASSERT_TRUE(typedIntoEntry(program, "12"));
-  const Snapshot before = snapshot(program);
+  const Screen before = modelOf(program);
 
   // A stop writes nothing, so the state is asked for between short reads.
   const auto reachesState = [&](bool stopped) {
@@ -337,7 +201,7 @@ TEST(StopAndContinue, FromOutsideScreenBackAndTheEndRestoresTheTerminal) {
   program.kill(SIGCONT);
   ASSERT_TRUE(reachesState(false));
   ASSERT_TRUE(program.settle());
-  EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
+  EXPECT_EQ(differences(modelOf(program), before), "") << program.dump();
   program.send("3");
   ASSERT_TRUE(program.waitForText(kEntryRow, "123▄")) << program.dump();
   EXPECT_TRUE(finishChosen(program));
@@ -373,35 +237,35 @@ void storm(PtyProgram& program) {
 TEST(ResizeStorm, OverAnEntryTheScreenComesBackAndTakesKeys) {
   PtyProgram program;
   ASSERT_TRUE(typedIntoEntry(program, "12"));
-  const Snapshot before = snapshot(program);
+  const Screen before = modelOf(program);
 
   storm(program);
   ASSERT_TRUE(program.settle()) << program.dump();
   ASSERT_TRUE(program.running());
-  EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
+  EXPECT_EQ(differences(modelOf(program), before), "") << program.dump();
 
   program.send("3");
   ASSERT_TRUE(program.waitForText(kEntryRow, "123▄")) << program.dump();
-  EXPECT_EQ(program.cellAt(kEntryRow, kEntryCol + 2).attr(), before.attrAt(kEntryRow, kEntryCol));
+  EXPECT_EQ(program.cellAt(kEntryRow, kEntryCol + 2).attr(), before.at(kEntryRow, kEntryCol).attr);
   EXPECT_TRUE(finishChosen(program));
 }
 
 TEST(ResizeStorm, OverTheMenuTheMenuStaysAndEscClosesIt) {
   PtyProgram program;
   ASSERT_TRUE(waitsForEntry(program));
-  const Snapshot entry = snapshot(program);
+  const Screen entry = modelOf(program);
   ASSERT_TRUE(menuOpen(program));
-  const Snapshot menu = snapshot(program);
+  const Screen menu = modelOf(program);
 
   storm(program);
   ASSERT_TRUE(program.settle()) << program.dump();
-  EXPECT_EQ(differences(snapshot(program), menu), "") << program.dump();
+  EXPECT_EQ(differences(modelOf(program), menu), "") << program.dump();
 
   program.send(keys::Esc);
   ASSERT_TRUE(program.waitUntil([](const TermScreen& s) { return !s.find(kMenuTitle); }))
       << program.dump();
   ASSERT_TRUE(program.settle());
-  EXPECT_EQ(differences(snapshot(program), entry), "") << program.dump();
+  EXPECT_EQ(differences(modelOf(program), entry), "") << program.dump();
   program.send("7");
   EXPECT_TRUE(program.waitForText(kEntryRow, "7▄")) << program.dump();
 }
@@ -409,9 +273,9 @@ TEST(ResizeStorm, OverTheMenuTheMenuStaysAndEscClosesIt) {
 TEST(ResizeStorm, TooSmallShowsNoScreenAndDropsKeysUntilBigEnough) {
   PtyProgram program;
   ASSERT_TRUE(waitsForEntry(program));
-  const Snapshot before = snapshot(program);
+  const Screen before = modelOf(program);
   program.resize(79, 25);
-  ASSERT_TRUE(program.waitUntil([](const TermScreen& s) { return !s.find(kExitLabel); }))
+  ASSERT_TRUE(program.waitUntil([](const TermScreen& s) { return !s.find(kExitKeyLabel); }))
       << program.dump();
   ASSERT_TRUE(program.settle());
   // Typed at a screen that cannot be seen: nothing of it may reach the entry.
@@ -419,9 +283,9 @@ TEST(ResizeStorm, TooSmallShowsNoScreenAndDropsKeysUntilBigEnough) {
   program.send(keys::F10);
   ASSERT_TRUE(program.settle());
   program.resize(kCols, kRows);
-  ASSERT_TRUE(program.waitForText(1, kExitLabel)) << program.dump();
+  ASSERT_TRUE(program.waitForText(1, kExitKeyLabel)) << program.dump();
   ASSERT_TRUE(program.settle());
-  EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
+  EXPECT_EQ(differences(modelOf(program), before), "") << program.dump();
 }
 
 // ---------------------------------------------------------------------------
@@ -473,8 +337,7 @@ TEST_P(TerminalCloses, ProgramEndsPromptlyAndLeavesNoProcess) {
   EXPECT_TRUE(groupGone(program.pid()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, TerminalCloses, ::testing::ValuesIn(kClosings),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, TerminalCloses, ::testing::ValuesIn(kClosings), test::CaseName());
 
 // A terminal that stops reading (a frozen window, a stalled connection)
 // must not make the program deaf to SIGTERM.
@@ -504,7 +367,7 @@ TEST(TerminalStopsReading, SigTermStillEndsTheProgram) {
 TEST(TerminalStopsReading, ForSecondsThenReadsAgainAndTheProgramGoesOn) {
   PtyProgram program;
   ASSERT_TRUE(waitsForEntry(program));
-  const Snapshot before = snapshot(program);
+  const Screen before = modelOf(program);
   for (int i = 0; i < 100; ++i) {
     program.kill(SIGWINCH);
     std::this_thread::sleep_for(Ms(5));
@@ -512,7 +375,7 @@ TEST(TerminalStopsReading, ForSecondsThenReadsAgainAndTheProgramGoesOn) {
   std::this_thread::sleep_for(Ms(3000));
   ASSERT_TRUE(program.running()) << "ended while its output was unread";
   ASSERT_TRUE(program.settle()) << program.dump();
-  EXPECT_EQ(differences(snapshot(program), before), "") << program.dump();
+  EXPECT_EQ(differences(modelOf(program), before), "") << program.dump();
   program.send("5");
   EXPECT_TRUE(program.waitForText(kEntryRow, "5▄")) << program.dump();
   EXPECT_TRUE(finishChosen(program));
@@ -554,7 +417,7 @@ class LongPaste : public ::testing::TestWithParam<Paste> {};
 TEST_P(LongPaste, EntryKeepsFiveCharactersAndTheRestOfTheScreenStands) {
   PtyProgram program;
   ASSERT_TRUE(waitsForEntry(program));
-  const Snapshot before = snapshot(program);
+  const Screen before = modelOf(program);
   const std::string text = pastedText();
   const std::string kept = entryKeeps(text);
   ASSERT_EQ(kept.size(), 5u);
@@ -566,19 +429,19 @@ TEST_P(LongPaste, EntryKeepsFiveCharactersAndTheRestOfTheScreenStands) {
 
   EXPECT_EQ(program.rowText(kEntryRow, kEntryCol, kEntryCol + 5), kept + "▄");
   for (int col = kEntryCol; col <= kEntryCol + 5; ++col) {
-    EXPECT_EQ(program.cellAt(kEntryRow, col).attr(), before.attrAt(kEntryRow, kEntryCol)) << col;
+    EXPECT_EQ(program.cellAt(kEntryRow, col).attr(), before.at(kEntryRow, kEntryCol).attr) << col;
   }
   const auto inEntry = [](int row, int col) {
     return row == kEntryRow && col >= kEntryCol && col <= kEntryCol + 5;
   };
-  EXPECT_EQ(differences(snapshot(program), before, inEntry), "") << program.dump();
+  EXPECT_EQ(differences(modelOf(program), before, inEntry), "") << program.dump();
   EXPECT_TRUE(finishChosen(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LongPaste,
                          ::testing::Values(Paste{"Plain", "", ""},
                                            Paste{"Bracketed", "\x1b[200~", "\x1b[201~"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace magcircuit::e2e

@@ -11,27 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "e2e/program_screens.h"
+#include "support/case_names.h"
 
 namespace magcircuit::e2e {
 namespace {
 
-constexpr std::string_view kHelpLabel = "  F1-ПОМОЩЬ ";
-constexpr std::string_view kTitle = "       Р А С Ч Е Т   М А Г Н И Т Н Ы Х   Ц Е П Е Й    ";
-constexpr std::string_view kExitLabel = "  F10-ВЫХОД  ";
-
-constexpr int kGreenOnBlack = 0x02;
-constexpr int kBlackOnGrey = 0x70;
-constexpr int kWhiteOnBlue = 0x1F;
-
-// Waits until the title bar stands and drawing has stopped.
-::testing::AssertionResult showsFirstScreen(PtyProgram& program) {
-  if (!program.waitForText(1, "F10-ВЫХОД")) {
-    return ::testing::AssertionFailure() << "no title bar:" << program.dump();
-  }
-  program.settle();
-  return ::testing::AssertionSuccess();
-}
+using test::PrintTo;
 
 // ---------------------------------------------------------------------------
 // The first screen in each colour form a terminal may ask for.
@@ -49,11 +35,11 @@ TEST_P(FirstScreen, TitleBarAndBlankRowsCellForCell) {
   options.term = GetParam().term;
   options.env = GetParam().env;
   PtyProgram program(options);
-  ASSERT_TRUE(showsFirstScreen(program));
+  ASSERT_TRUE(showsTitleAt(program));
 
-  EXPECT_EQ(program.rowText(1, 1, 12), kHelpLabel);
+  EXPECT_EQ(program.rowText(1, 1, 12), kHelpKeyLabel);
   EXPECT_EQ(program.rowText(1, 13, 66), kTitle);
-  EXPECT_EQ(program.rowText(1, 67, 79), kExitLabel);
+  EXPECT_EQ(program.rowText(1, 67, 79), kExitKeyLabel);
   EXPECT_EQ(program.rowText(1, 80, 80), " ");
   std::string where;
   EXPECT_TRUE(program.screen().rowAttrIs(1, 1, 12, kGreenOnBlack, &where)) << where;
@@ -84,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ColourForm{"TrueColour", "xterm-256color", {{"COLORTERM", "truecolor"}}},
                       ColourForm{"Colours256", "xterm-256color", {}},
                       ColourForm{"Colours16", "xterm", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // ---------------------------------------------------------------------------
 // Ending from outside: the program stops and leaves the terminal as it was.
@@ -102,7 +88,7 @@ class EndFromOutside : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(EndFromOutside, StopsAndRestoresTheTerminal) {
   PtyProgram program;
-  ASSERT_TRUE(showsFirstScreen(program));
+  ASSERT_TRUE(showsTitleAt(program));
   ASSERT_NE(program.termiosNow().value().c_lflag & ICANON, program.termiosBefore().c_lflag & ICANON)
       << "the program should read keys one by one while it runs";
 
@@ -115,7 +101,7 @@ TEST_P(EndFromOutside, StopsAndRestoresTheTerminal) {
   if (!GetParam().terminalRemains) return;
   EXPECT_EQ(program.terminalRestoreFault(), "");
   // Back on the main screen, which the program never drew on.
-  EXPECT_EQ(program.rowText(1).find("F10-ВЫХОД"), std::string::npos) << program.dump();
+  EXPECT_EQ(program.rowText(1).find(kExitKeyLabel), std::string::npos) << program.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EndFromOutside,
@@ -132,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndFromOutside,
                                                   {ExitStatus::killedBy(SIGHUP),
                                                    ExitStatus::exitedWith(1)},
                                                   false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // ---------------------------------------------------------------------------
 

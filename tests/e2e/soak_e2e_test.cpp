@@ -22,27 +22,16 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "e2e/program_screens.h"
 
 namespace magcircuit::e2e {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kDefaultSeed = 20240611;
 // The actions stop once this much time has gone, whichever action they
 // have reached; the closing checks come after it.
 constexpr auto kBudget = std::chrono::seconds(17);
 constexpr int kMostActions = 400;
-
-constexpr std::string_view kMenuTitle = "Что делать ?";
-constexpr std::string_view kHelpHint = "F5 - о программе";
-constexpr std::string_view kAboutText = "Анализ магнитных цепей";
-constexpr std::string_view kExitLabel = "F10-ВЫХОД";
-constexpr std::string_view kCredit = "Разработчики magcircuit";
-// The status line once the calculation has ended: Enter would end the program.
-constexpr std::string_view kEndTexts[] = {"Р А С Х О Д И Т С Я", "М Н О Г О  И Т Е Р А Ц И Й",
-                                          "О К О Н Ч Е Н"};
 
 // F1, F5 and F10 as xterm, rxvt, the Linux console and older emulators send
 // them, with and without Shift, Ctrl and Alt; the program takes them all.
@@ -195,7 +184,7 @@ class Soak {
   }
 
   ::testing::AssertionResult titleShown() {
-    if (!program_.waitForScreenText(kExitLabel) || !program_.settle(Ms(80))) {
+    if (!program_.waitForScreenText(kExitKeyLabel) || !program_.settle(Ms(80))) {
       return ::testing::AssertionFailure() << "no title bar" << log();
     }
     return drained();
@@ -434,8 +423,7 @@ class Soak {
 
 TEST(Soak, RestlessUserLeavesTheProgramRunningAndItEndsCleanly) {
   PtyProgram program;
-  ASSERT_TRUE(program.waitForScreenText("▄")) << program.dump();
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(waitsForEntry(program));
   Soak soak(program, soakSeed());
   ASSERT_TRUE(soak.watchesInput()) << "cannot open the program's terminal through /proc";
 
@@ -447,15 +435,15 @@ TEST(Soak, RestlessUserLeavesTheProgramRunningAndItEndsCleanly) {
   ASSERT_TRUE(program.running()) << soak.log();
 
   // Row 1 as the restart point draws it, character and colour.
-  EXPECT_EQ(program.rowText(1, 1, 12), "  F1-ПОМОЩЬ ") << soak.log();
-  EXPECT_EQ(program.rowText(1, 13, 66), "       Р А С Ч Е Т   М А Г Н И Т Н Ы Х   Ц Е П Е Й    ")
-      << soak.log();
-  EXPECT_EQ(program.rowText(1, 67, 80), "  F10-ВЫХОД   ") << soak.log();
+  EXPECT_EQ(program.rowText(1, 1, 12), kHelpKeyLabel) << soak.log();
+  EXPECT_EQ(program.rowText(1, 13, 66), kTitle) << soak.log();
+  EXPECT_EQ(program.rowText(1, 67, 79), kExitKeyLabel) << soak.log();
+  EXPECT_EQ(program.rowText(1, 80, 80), " ") << soak.log();
   std::string where;
-  EXPECT_TRUE(program.screen().rowAttrIs(1, 1, 12, 0x02, &where)) << where << soak.log();
-  EXPECT_TRUE(program.screen().rowAttrIs(1, 13, 66, 0x70, &where)) << where << soak.log();
-  EXPECT_TRUE(program.screen().rowAttrIs(1, 67, 79, 0x02, &where)) << where << soak.log();
-  EXPECT_TRUE(program.screen().rowAttrIs(1, 80, 80, 0x1F, &where)) << where << soak.log();
+  EXPECT_TRUE(program.screen().rowAttrIs(1, 1, 12, kGreenOnBlack, &where)) << where << soak.log();
+  EXPECT_TRUE(program.screen().rowAttrIs(1, 13, 66, kBlackOnGrey, &where)) << where << soak.log();
+  EXPECT_TRUE(program.screen().rowAttrIs(1, 67, 79, kGreenOnBlack, &where)) << where << soak.log();
+  EXPECT_TRUE(program.screen().rowAttrIs(1, 80, 80, kWhiteOnBlue, &where)) << where << soak.log();
   // No cell is left in the terminal's own colours or off the palette.
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {

@@ -12,25 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/harness.h"
+#include "e2e/program_screens.h"
+#include "support/case_names.h"
 
 namespace magcircuit::e2e {
 namespace {
 
-constexpr std::string_view kHelpLabel = "  F1-ПОМОЩЬ ";
-constexpr int kGreenOnBlack = 0x02;
-constexpr int kWhiteOnBlue = 0x1F;
-constexpr int kGreyOnBlack = 0x07;
-
-// Waits until the title bar stands at (row, col) and drawing has stopped.
-::testing::AssertionResult showsTitleAt(PtyProgram& p, int row, int col) {
-  const auto titled = [row, col](const TermScreen& s) {
-    return s.rowText(row, col, col + 11) == kHelpLabel;
-  };
-  if (!p.waitUntil(titled)) return ::testing::AssertionFailure() << "no title bar:\n" << p.dump();
-  p.settle();
-  return ::testing::AssertionSuccess();
-}
+using test::PrintTo;
 
 // ---------------------------------------------------------------------------
 // Sizes
@@ -153,7 +141,12 @@ TEST(TerminalBell, AWrongValueRingsTheBellOncePerBeep) {
 // ---------------------------------------------------------------------------
 // Ends by signal: the terminal is given back, then the signal ends the program.
 
-class EndingSignal : public ::testing::TestWithParam<int> {
+struct FatalSignal {
+  const char* name;
+  int sig;
+};
+
+class EndingSignal : public ::testing::TestWithParam<FatalSignal> {
  protected:
   // Fatal signals would leave core files behind.
   static void SetUpTestSuite() {
@@ -163,22 +156,22 @@ class EndingSignal : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(EndingSignal, RestoresTheTerminalAndDiesOfTheSignal) {
-  const int sig = GetParam();
+  const int sig = GetParam().sig;
   PtyProgram p;
   ASSERT_TRUE(showsTitleAt(p, 1, 1));
   p.kill(sig);
   EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(sig));
   EXPECT_EQ(p.terminalRestoreFault(), "");
-  EXPECT_FALSE(p.screen().find("F10-ВЫХОД")) << p.dump();
+  EXPECT_FALSE(p.screen().find(kExitKeyLabel)) << p.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
-                                           SIGFPE, SIGILL),
-                         [](const auto& info) {
-                           std::string name = sigabbrev_np(info.param);
-                           return name;
-                         });
+                         ::testing::Values(FatalSignal{"Hup", SIGHUP}, FatalSignal{"Int", SIGINT},
+                                           FatalSignal{"Quit", SIGQUIT},
+                                           FatalSignal{"Segv", SIGSEGV},
+                                           FatalSignal{"Abrt", SIGABRT}, FatalSignal{"Bus", SIGBUS},
+                                           FatalSignal{"Fpe", SIGFPE}, FatalSignal{"Ill", SIGILL}),
+                         test::CaseName());
 
 TEST(TerminalEnd, AHangUpDuringAWindowsGrowthEndsTheProgram) {
   PtyProgram p;
@@ -189,18 +182,6 @@ TEST(TerminalEnd, AHangUpDuringAWindowsGrowthEndsTheProgram) {
   ASSERT_TRUE(status.has_value()) << "still running after the hang-up";
   EXPECT_TRUE(*status == ExitStatus::exitedWith(1) || *status == ExitStatus::killedBy(SIGHUP))
       << *status;
-}
-
-// The file status flags of one of a process's descriptors, as /proc shows
-// them; -1 when they cannot be read.
-long descriptorFlags(pid_t pid, int fd) {
-  std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd));
-  std::string key;
-  std::string value;
-  while (info >> key >> value) {
-    if (key == "flags:") return std::stol(value, nullptr, 8);
-  }
-  return -1;
 }
 
 // The shell and every other job on the terminal share its standard
@@ -258,32 +239,6 @@ TEST(CommandLine, HelpVersionAndAnythingElse) {
 // Suspension. A program whose process group has no parent in its session is
 // not stopped by SIGTSTP, so it runs under a shell with job control, the way
 // a user starts it.
-
-// The pid of a child of `parent`, or -1.
-pid_t childOf(pid_t parent) {
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return -1;
-  pid_t found = -1;
-  while (dirent* entry = readdir(proc)) {
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (name) state ppid ...
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    char state = 0;
-    pid_t ppid = 0;
-    if (rest >> state >> ppid && ppid == parent) found = std::stoi(entry->d_name);
-  }
-  closedir(proc);
-  return found;
-}
-
-char processState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return '?';
-  return line[line.rfind(')') + 2];
-}
 
 TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndFgRepaintsTheScreen) {
   // The shell stops itself once the program is stopped, and `fg` follows
