@@ -134,6 +134,9 @@ void Console::present() {
 void Console::pause(std::chrono::milliseconds duration) {
   terminal_.present(screen_);
   terminal_.pause(duration);
+  // Keys typed during the pause are taken now, so that a function key among
+  // them is caught before the ordinary keys typed after it can be read.
+  pumpKeys();
 }
 
 }  // namespace magcircuit

@@ -39,7 +39,8 @@ class Console {
   void waitForInput();
   // Shows the current frame now (used between the passes of a growing window).
   void present();
-  // Shows the current frame and lets the given time pass.
+  // Shows the current frame and lets the given time pass; the keys typed
+  // meanwhile are taken in as at a wait.
   void pause(std::chrono::milliseconds duration);
 
   // A decoded key for which the hook returns true never enters the key stream.

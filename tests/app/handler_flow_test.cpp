@@ -236,6 +236,44 @@ TEST(HandlerFlow, HelpOverTheMenuAndItsClosingKeyDoesNotChoose) {
   }
 }
 
+// Keys typed while the help window grows (nine passes of 12 ms) are taken as
+// they come: a function key among them is handled at the first poll point
+// after the window stands, before the ordinary keys typed with it.
+TEST(HandlerFlow, KeysTypedWhileTheHelpGrowsKeepTheirOrderOfEvents) {
+  using std::chrono::milliseconds;
+  {
+    // F5 opens the about screen over the help; the "a" typed before it
+    // closes only the about screen.
+    auto s = std::make_unique<Session>();
+    s->term.typeTimed(
+        {{milliseconds{0}, fkey(1)}, {milliseconds{10}, ch('a')}, {milliseconds{20}, fkey(5)}});
+    EXPECT_THROW((void)GETNUMBER(s->p), test::ScriptExhausted);
+    EXPECT_EQ(s->screen(), test::withWindow(s->underEntry, test::inputHelp())) << dump(s->screen());
+    EXPECT_EQ(s->p.windows.WindowCount, 1);
+    EXPECT_EQ(s->term.pauses, 17) << "the help and the about screen both grew";
+  }
+  {
+    // F10 and Enter: the menu opens over the help with its bar on
+    // "Закончить", and the Enter chooses it.
+    auto s = std::make_unique<Session>();
+    s->term.typeTimed(
+        {{milliseconds{0}, fkey(1)}, {milliseconds{15}, fkey(10)}, {milliseconds{30}, enter()}});
+    EXPECT_THROW((void)GETNUMBER(s->p), FinishUnwind);
+    EXPECT_TRUE(s->term.scriptDone());
+  }
+}
+
+// Typed ahead in one write while the entry waits: the F1 among the keys is
+// handled first, the key typed before it closes the help.
+TEST(HandlerFlow, FunctionKeyTypedAheadIsHandledBeforeTheKeysTypedBeforeIt) {
+  auto s = std::make_unique<Session>();
+  s->term.type({ch('1'), ch('2'), fkey(1), ch('3')});
+  s->term.typeEach({enter()});
+  ASSERT_EQ(GETNUMBER(s->p), EntryOutcome::Value);
+  EXPECT_EQ(s->p.state.EnteredValue, 23.0f);
+  EXPECT_EQ(s->p.windows.WindowCount, 0);
+}
+
 TEST(HandlerFlow, ShiftF1ActsAsF1AndHelpCanBeShownAgain) {
   auto s = std::make_unique<Session>();
   ASSERT_EQ(s->entry({test::shiftF(1), esc(), fkey(1), esc(), ch('5'), enter()}),

@@ -147,5 +147,18 @@ TEST(ProgramRun, EndsThroughTheExitScreen) {
   }
 }
 
+// F10 and Enter typed within 30 ms of F1, while the help window grows: the
+// menu opens over the help once it stands, the Enter chooses "Закончить".
+TEST(ProgramRun, FinishTypedWhileTheHelpGrowsEndsTheProgram) {
+  using std::chrono::milliseconds;
+  ProgramRun run{Script{}};
+  run.term.typeTimed({{milliseconds{0}, test::fkey(1)},
+                      {milliseconds{20}, test::fkey(10)},
+                      {milliseconds{30}, test::enter()}});
+  runProgram(run.p);
+  EXPECT_TRUE(endedOnTheExitScreen(run));
+  EXPECT_TRUE(run.term.scriptDone());
+}
+
 }  // namespace
 }  // namespace magcircuit

@@ -201,6 +201,31 @@ TEST_F(ConsoleTest, HookTakesKeysOutOfTheStream) {
   EXPECT_EQ(con.CONKEY(), "");
 }
 
+// A function key typed during a pause is caught when the pause ends, before
+// anything reads the ordinary keys typed after it.
+TEST_F(ConsoleTest, KeysTypedDuringAPauseAreTakenInWhenItEnds) {
+  std::vector<Key> caught;
+  con.setKeyHook([&](const Key& k) {
+    if (k.function == 0) return false;
+    caught.push_back(k);
+    return true;
+  });
+  using std::chrono::milliseconds;
+  terminal.typeTimed({{milliseconds{0}, Key::ordinary('1')},
+                      {milliseconds{5}, test::fkey(10)},
+                      {milliseconds{8}, Key::ordinary('2')},
+                      {milliseconds{30}, Key::ordinary('3')}});
+  con.waitForInput();
+  con.pause(milliseconds{12});
+  EXPECT_EQ(caught, std::vector<Key>{test::fkey(10)});
+  EXPECT_EQ(con.CONKEY(), "1");
+  EXPECT_EQ(con.CONKEY(), "2");
+  EXPECT_EQ(con.CONKEY(), "") << "the 3 comes after the pause";
+  con.waitForInput();
+  EXPECT_EQ(con.CONKEY(), "3");
+  EXPECT_EQ(terminal.now(), milliseconds{30});
+}
+
 TEST_F(ConsoleTest, BeepReturnsAtOnceAndIsQueued) {
   con.CONBEEP();
   con.CONBEEP();

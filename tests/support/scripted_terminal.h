@@ -1,6 +1,8 @@
 #pragma once
 // A terminal for model tests: keys come from a script, one chunk each time
-// the program waits, as a person types after seeing the screen.
+// the program waits, as a person types after seeing the screen. Time is the
+// terminal's own: it passes in pauses, and in waits for keys typed later.
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <string>
@@ -13,10 +15,20 @@ namespace magcircuit::test {
 // Thrown when the program waits for a key and the script has none left.
 struct ScriptExhausted {};
 
+// A key that arrives this long after the wait that began its chunk.
+struct TimedKey {
+  std::chrono::milliseconds at;
+  Key key;
+};
+
 class ScriptedTerminal final : public Terminal {
  public:
   // Each chunk arrives whole at one wait: a chunk of several keys is typed ahead.
-  void type(std::vector<Key> chunk) { script_.push_back(std::move(chunk)); }
+  void type(std::vector<Key> chunk) {
+    std::vector<TimedKey> now;
+    for (Key& k : chunk) now.push_back({std::chrono::milliseconds{0}, std::move(k)});
+    script_.push_back(std::move(now));
+  }
   // One chunk per key.
   void typeEach(const std::vector<Key>& keys) {
     for (const Key& k : keys) type({k});
@@ -24,6 +36,14 @@ class ScriptedTerminal final : public Terminal {
   // Digits, "-", ".", Space and Enter ('\r') as one key each.
   void typeText(std::string_view text) {
     for (char c : text) type({Key::ordinary(static_cast<unsigned char>(c))});
+  }
+  // A chunk typed over time: its keys at 0 ms arrive at the wait that takes
+  // the chunk, the others when the program's pauses (or, if it waits first,
+  // its wait) have let that much time pass.
+  void typeTimed(std::vector<TimedKey> keys) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const TimedKey& a, const TimedKey& b) { return a.at < b.at; });
+    script_.push_back(std::move(keys));
   }
 
   void present(const Screen& screen) override {
@@ -36,17 +56,28 @@ class ScriptedTerminal final : public Terminal {
   }
   void waitForInput() override {
     ++waits;
+    if (!scheduled_.empty()) {
+      // Nothing else happens until the next timed key comes.
+      now_ = std::max(now_, scheduled_.front().at);
+      deliverDue();
+      return;
+    }
     if (script_.empty()) throw ScriptExhausted{};
-    arrived_ = std::move(script_.front());
+    for (TimedKey& k : script_.front()) scheduled_.push_back({now_ + k.at, std::move(k.key)});
     script_.pop_front();
+    deliverDue();
   }
   void beep() override { ++beeps; }
   void pause(std::chrono::milliseconds duration) override {
     ++pauses;
     pausedFor += duration;
+    now_ += duration;
+    deliverDue();
   }
 
-  bool scriptDone() const { return script_.empty() && arrived_.empty(); }
+  bool scriptDone() const { return script_.empty() && arrived_.empty() && scheduled_.empty(); }
+  // The terminal's time since the test began.
+  std::chrono::milliseconds now() const { return now_; }
 
   int presents = 0;
   int waits = 0;
@@ -56,8 +87,20 @@ class ScriptedTerminal final : public Terminal {
   Screen lastPresented{};
 
  private:
-  std::deque<std::vector<Key>> script_;
+  // Timed keys whose time has come join the keys that have arrived.
+  void deliverDue() {
+    while (!scheduled_.empty() && scheduled_.front().at <= now_) {
+      arrived_.push_back(std::move(scheduled_.front().key));
+      scheduled_.pop_front();
+    }
+  }
+
+  std::deque<std::vector<TimedKey>> script_;
+  // Keys of the chunk taken last that have not arrived yet, in the order of
+  // their times since the start.
+  std::deque<TimedKey> scheduled_;
   std::vector<Key> arrived_;
+  std::chrono::milliseconds now_{0};
 };
 
 // Common keys.
