@@ -1,9 +1,43 @@
 #!/bin/bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build, the tests, the fuzzers, the
+# benchmarks and the packaging use, when missing: these and nothing else.
+# `install-deps.sh GROUP...` installs only the groups named; no argument
+# installs them all (what `make test` needs). Needs root (apt-get), or
+# prints the packages to install.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev libvterm-dev libasound2-dev tmux clang-14 libclang-rt-14-dev libncurses-dev)
+
+# One list per group; a package used by several groups is listed in each.
+declare -A groups
+# The program: compiler, CMake, make, msgfmt for the message catalogues.
+groups[build]="cmake g++ make gettext"
+# Model and end-to-end tests: GoogleTest, the terminal emulator library,
+# the locale sources for the Russian test locale (localedef), xgettext and
+# msgcmp for the message check.
+groups[tests]="libgtest-dev libvterm-dev locales gettext"
+# libFuzzer comes with clang.
+groups[fuzz]="clang-14 libclang-rt-14-dev"
+# The benchmarks: the terminal emulator and the ncursesw reference renderer.
+groups[bench]="libvterm-dev libncurses-dev"
+# make deb and make package-check: build flags and shared-library
+# dependencies (dpkg-dev), lintian, hardening-check (devscripts), git for
+# the last commit's date, man for checking the manual pages.
+groups[packaging]="dpkg-dev lintian devscripts git man-db"
+# make format.
+groups[format]="clang-format"
+order=(build tests fuzz bench packaging format)
+
+selected=("$@")
+[ ${#selected[@]} -eq 0 ] && selected=("${order[@]}")
+wanted=()
+for group in "${selected[@]}"; do
+  [[ -v groups[$group] ]] || { echo "install-deps.sh: no group '$group' (${order[*]})" >&2; exit 2; }
+  for pkg in ${groups[$group]}; do
+    [[ " ${wanted[*]} " == *" $pkg "* ]] || wanted+=("$pkg")
+  done
+done
+
 missing=()
-for pkg in "${packages[@]}"; do
+for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -14,4 +48,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq "${missing[@]}"
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

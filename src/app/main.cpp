@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
+#include "app/locale_dir.h"
 #include "app/main_sequence.h"
+#include "app/messages.h"
 #include "core/unwind.h"
 #include "terminal/unix/tty_terminal.h"
 #include "texts/credits.h"
@@ -17,20 +20,6 @@ using namespace magcircuit;
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: magcircuit [--help | --version]\n";
-constexpr std::string_view kHelp =
-    "magcircuit: a trainer for the analysis of a three-branch magnetic circuit\n"
-    "by successive approximations, full-screen in a terminal of 80 x 25 or more.\n"
-    "\n"
-    "Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"
-    "Enter accepts; from table row 3 on, Space ends the calculation.\n"
-    "F1 help, F5 about, F10 finish or repeat the input.\n"
-    "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Exit status: 0 done, 1 no terminal or the terminal went away, 2 bad arguments,\n"
-    "3 division by zero or overflow in the calculation. See magcircuit(1).\n";
 constexpr std::string_view kFaultReport =
     "magcircuit: в расчете произошло деление на ноль или переполнение.\n"
     "Проверьте исходные данные.\n";
@@ -88,25 +77,16 @@ int takeTerminalAndRun() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      put(stdout, kUsage);
-      put(stdout, kHelp);
-      return 0;
-    }
-    if (argc == 2 && arg == "--version") {
-      put(stdout, "magcircuit " + std::string(kVersion) + "\n");
-      return 0;
-    }
-    put(stderr, kUsage);
-    return 2;
-  }
+  // The terminal's character set and the language of the messages come from
+  // the locale; the numbers the program formats do not.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  useGettextCatalogues(localeDirBesideProgram());
+  const CommandLine line = parseCommandLine(argc, argv);
+  if (line.action != CommandLine::Action::Run) return answerCommandLine(line, stdout, stderr);
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    put(stderr, "magcircuit: must be run in a terminal\n");
+    put(stderr, "magcircuit: " + tr("must be run in a terminal\n"));
     return 1;
   }
-  // The terminal's character set comes from the locale.
-  std::setlocale(LC_CTYPE, "");
   return takeTerminalAndRun();
 }

@@ -213,8 +213,8 @@ TEST(CommandLine, HelpVersionAndAnythingElse) {
   const Case cases[] = {
       {{"--help"}, ExitStatus::exitedWith(0), "usage: magcircuit", ""},
       {{"--version"}, ExitStatus::exitedWith(0), "magcircuit 1.4\n", ""},
-      {{"--colour"}, ExitStatus::exitedWith(2), "", "usage: magcircuit"},
-      {{"--help", "--version"}, ExitStatus::exitedWith(2), "", "usage: magcircuit"},
+      {{"--colour"}, ExitStatus::exitedWith(2), "", "unknown option '--colour'"},
+      {{"--help", "--version"}, ExitStatus::exitedWith(0), "usage: magcircuit", ""},
   };
   for (const Case& c : cases) {
     const PipeRun run = runWithoutTerminal(RunOptions().withArgs(c.args));

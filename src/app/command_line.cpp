@@ -1,0 +1,177 @@
+#include "app/command_line.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "app/messages.h"
+#include "texts/credits.h"
+
+namespace magcircuit {
+namespace {
+
+constexpr std::string_view kProgram = "magcircuit";
+
+std::optional<BeepChoice> beepChoiceNamed(std::string_view name) {
+  if (name == "tone") return BeepChoice::Tone;
+  if (name == "bell") return BeepChoice::Bell;
+  if (name == "off") return BeepChoice::Off;
+  return std::nullopt;
+}
+
+// One option of the line; `apply` takes its value (empty for an option
+// without one) and returns a complaint when the value is wrong.
+struct Option {
+  std::string_view longName;
+  char shortName;
+  bool takesValue;
+  std::optional<std::string> (*apply)(std::string_view value, CommandLine& line);
+};
+
+const std::array<Option, 3> kOptions = {{
+    {"help", 'h', false,
+     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
+       line.action = CommandLine::Action::ShowHelp;
+       return std::nullopt;
+     }},
+    {"version", 'V', false,
+     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
+       line.action = CommandLine::Action::ShowVersion;
+       return std::nullopt;
+     }},
+    {"beep", '\0', true,
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+       const std::optional<BeepChoice> choice = beepChoiceNamed(value);
+       if (!choice) {
+         return fill(tr("invalid value '%s' for --beep (tone, bell or off)"), value);
+       }
+       line.beep = *choice;
+       return std::nullopt;
+     }},
+}};
+
+const Option* longOption(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.longName == name) return &option;
+  }
+  return nullptr;
+}
+
+const Option* shortOption(char name) {
+  for (const Option& option : kOptions) {
+    if (option.shortName != '\0' && option.shortName == name) return &option;
+  }
+  return nullptr;
+}
+
+CommandLine refusal(std::string complaint) {
+  CommandLine line;
+  line.action = CommandLine::Action::Refuse;
+  line.complaint = std::move(complaint);
+  return line;
+}
+
+std::string dashed(const Option& option) {
+  return "--" + std::string(option.longName);
+}
+
+bool answered(const CommandLine& line) {
+  return line.action == CommandLine::Action::ShowHelp ||
+         line.action == CommandLine::Action::ShowVersion;
+}
+
+bool writeAll(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+         std::fflush(stream) == 0;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc && !answered(line); ++i) {
+    const std::string_view arg = argv[i];
+    const Option* option = nullptr;
+    std::optional<std::string_view> value;
+    if (arg == "--") {
+      if (i + 1 < argc) return refusal(fill(tr("unexpected argument '%s'"), argv[i + 1]));
+      break;
+    }
+    if (arg.starts_with("--")) {
+      const std::string_view body = arg.substr(2);
+      const std::size_t equals = body.find('=');
+      option = longOption(body.substr(0, equals));
+      if (option == nullptr) {
+        const std::string_view named =
+            equals == std::string_view::npos ? arg : arg.substr(0, 2 + equals);
+        return refusal(fill(tr("unknown option '%s'"), named));
+      }
+      if (equals != std::string_view::npos) value = body.substr(equals + 1);
+    } else if (arg.size() >= 2 && arg[0] == '-') {
+      option = arg.size() == 2 ? shortOption(arg[1]) : nullptr;
+      if (option == nullptr) return refusal(fill(tr("unknown option '%s'"), arg));
+    } else {
+      return refusal(fill(tr("unexpected argument '%s'"), arg));
+    }
+    if (option->takesValue && !value) {
+      if (i + 1 >= argc) return refusal(fill(tr("option '%s' needs a value"), dashed(*option)));
+      value = argv[++i];
+    }
+    if (!option->takesValue && value) {
+      return refusal(fill(tr("option '%s' takes no value"), dashed(*option)));
+    }
+    if (std::optional<std::string> complaint = option->apply(value.value_or(""), line)) {
+      return refusal(std::move(*complaint));
+    }
+  }
+  return line;
+}
+
+std::string helpText() {
+  std::string text = tr("usage: magcircuit [OPTION]...\n");
+  text +=
+      tr("A trainer for the analysis of a three-branch magnetic circuit by successive\n"
+         "approximations, full-screen in a terminal of 80 x 25 or more.\n");
+  text += "\n";
+  text += tr("  -h, --help         show this help and exit\n");
+  text += tr("  -V, --version      show the version and the licence and exit\n");
+  text += tr("      --beep=MODE    how alerts sound: tone (the default), bell or off\n");
+  text += "\n";
+  text +=
+      tr("Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"
+         "Enter accepts; from table row 3 on, Space ends the calculation.\n"
+         "F1 help, F5 about, F10 finish or repeat the input.\n");
+  text += "\n";
+  text +=
+      tr("Exit status: 0 done, 1 no terminal or the terminal went away, 2 bad arguments,\n"
+         "3 division by zero or overflow in the calculation. See magcircuit(1).\n");
+  return text;
+}
+
+std::string versionText() {
+  return std::string(kProgram) + " " + std::string(kVersion) + "\n" +
+         tr("Copyright (c) 2026 the magcircuit developers.\n"
+            "MIT licence: you may use, copy, change and pass on this program;\n"
+            "it comes with no warranty.\n");
+}
+
+int answerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {
+  if (line.action == CommandLine::Action::Refuse) {
+    writeAll(err, std::string(kProgram) + ": " + line.complaint + "\n" +
+                      tr("Try 'magcircuit --help' for more information.\n"));
+    return 2;
+  }
+  const std::string text =
+      line.action == CommandLine::Action::ShowHelp ? helpText() : versionText();
+  if (!writeAll(out, text)) {
+    const int error = errno;
+    writeAll(err, std::string(kProgram) + ": " +
+                      fill(tr("cannot write the output: %s"), std::strerror(error)) + "\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace magcircuit

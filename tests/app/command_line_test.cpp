@@ -1,0 +1,153 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/messages.h"
+
+namespace magcircuit {
+namespace {
+
+CommandLine parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "magcircuit");
+  return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, ReadsEachOptionAndNamesWhatItRefuses) {
+  struct Case {
+    std::vector<const char*> args;
+    Action action;
+    BeepChoice beep;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{}, Action::Run, BeepChoice::Tone, ""},
+      {{"-h"}, Action::ShowHelp, BeepChoice::Tone, ""},
+      {{"--help"}, Action::ShowHelp, BeepChoice::Tone, ""},
+      {{"-V"}, Action::ShowVersion, BeepChoice::Tone, ""},
+      {{"--version"}, Action::ShowVersion, BeepChoice::Tone, ""},
+      {{"--beep=off"}, Action::Run, BeepChoice::Off, ""},
+      {{"--beep=bell"}, Action::Run, BeepChoice::Bell, ""},
+      {{"--beep=tone"}, Action::Run, BeepChoice::Tone, ""},
+      {{"--beep", "off"}, Action::Run, BeepChoice::Off, ""},
+      {{"--beep=off", "--beep=bell"}, Action::Run, BeepChoice::Bell, ""},  // the last one counts
+      {{"--"}, Action::Run, BeepChoice::Tone, ""},
+      // --help and --version answer as soon as they are met.
+      {{"--help", "--version"}, Action::ShowHelp, BeepChoice::Tone, ""},
+      {{"--version", "--bogus"}, Action::ShowVersion, BeepChoice::Tone, ""},
+      {{"--bogus", "--help"}, Action::Refuse, BeepChoice::Tone, "unknown option '--bogus'"},
+      {{"--bogus=1"}, Action::Refuse, BeepChoice::Tone, "unknown option '--bogus'"},
+      {{"-x"}, Action::Refuse, BeepChoice::Tone, "unknown option '-x'"},
+      {{"-hV"}, Action::Refuse, BeepChoice::Tone, "unknown option '-hV'"},
+      {{"-"}, Action::Refuse, BeepChoice::Tone, "unexpected argument '-'"},
+      {{"data.txt"}, Action::Refuse, BeepChoice::Tone, "unexpected argument 'data.txt'"},
+      {{"--", "--help"}, Action::Refuse, BeepChoice::Tone, "unexpected argument '--help'"},
+      {{"--beep"}, Action::Refuse, BeepChoice::Tone, "option '--beep' needs a value"},
+      {{"--beep=loud"},
+       Action::Refuse,
+       BeepChoice::Tone,
+       "invalid value 'loud' for --beep (tone, bell or off)"},
+      {{"--beep="},
+       Action::Refuse,
+       BeepChoice::Tone,
+       "invalid value '' for --beep (tone, bell or off)"},
+      {{"--help=yes"}, Action::Refuse, BeepChoice::Tone, "option '--help' takes no value"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* arg : c.args) shown += std::string(arg) + " ";
+    SCOPED_TRACE(shown);
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.complaint, c.complaint);
+    if (c.action == Action::Run) {
+      EXPECT_EQ(line.beep, c.beep);
+    }
+  }
+}
+
+// The answers go through a real stream, so a write that fails is seen as
+// the program sees it.
+struct Answer {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string contents(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int ch; (ch = std::fgetc(stream)) != EOF;) text += static_cast<char>(ch);
+  return text;
+}
+
+Answer answer(const CommandLine& line, const char* outPath = nullptr) {
+  std::FILE* out = outPath != nullptr ? std::fopen(outPath, "w") : std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Answer a{answerCommandLine(line, out, err), outPath != nullptr ? "" : contents(out),
+           contents(err)};
+  std::fclose(out);
+  std::fclose(err);
+  return a;
+}
+
+TEST(CommandLine, RefusalNamesTheFaultAndPointsToHelp) {
+  const Answer a = answer(parse({"--bogus"}));
+  EXPECT_EQ(a.status, 2);
+  EXPECT_EQ(a.out, "");
+  EXPECT_EQ(a.err,
+            "magcircuit: unknown option '--bogus'\n"
+            "Try 'magcircuit --help' for more information.\n");
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+  const Answer help = answer(parse({"--help"}));
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("usage: magcircuit [OPTION]...\n")) << help.out;
+  for (const char* option : {"--help", "--version", "--beep=MODE"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const Answer version = answer(parse({"-V"}));
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(version.out.starts_with("magcircuit 1.4\n")) << version.out;
+  EXPECT_NE(version.out.find("MIT licence"), std::string::npos) << version.out;
+}
+
+TEST(CommandLine, AFailedWriteOfTheAnswerIsReportedWithStatusOne) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const Answer a = answer(parse({option}), "/dev/full");
+    EXPECT_EQ(a.status, 1);
+    EXPECT_EQ(a.err,
+              "magcircuit: cannot write the output: " + std::string(std::strerror(ENOSPC)) + "\n");
+  }
+}
+
+// The builds without gettext use the compiled-in catalogue of the system's
+// language; every message above has its Russian text there.
+TEST(CommandLine, RussianFromTheBuiltInCatalogue) {
+  useBuiltInCatalogue("ru_RU.UTF-8");
+  const Answer refused = answer(parse({"--bogus"}));
+  const Answer help = answer(parse({"--help"}));
+  const Answer badBeep = answer(parse({"--beep=loud"}));
+  useBuiltInCatalogue("C");
+  EXPECT_EQ(refused.err,
+            "magcircuit: неизвестный параметр '--bogus'\n"
+            "Подробности: 'magcircuit --help'.\n");
+  EXPECT_TRUE(help.out.starts_with("использование: magcircuit [ПАРАМЕТР]...\n")) << help.out;
+  EXPECT_NE(badBeep.err.find("недопустимое значение 'loud' для --beep"), std::string::npos)
+      << badBeep.err;
+  EXPECT_EQ(answer(parse({"--bogus"})).err.substr(0, 36), "magcircuit: unknown option '--bogus'");
+}
+
+}  // namespace
+}  // namespace magcircuit
