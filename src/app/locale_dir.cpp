@@ -1,6 +1,8 @@
 #include "app/locale_dir.h"
 
+#ifdef __linux__
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <filesystem>
