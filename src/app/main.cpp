@@ -15,6 +15,7 @@
 #include "core/unwind.h"
 #include "terminal/unix/tty_terminal.h"
 #include "texts/credits.h"
+#include "texts/too_small.h"
 
 using namespace magcircuit;
 
@@ -36,38 +37,49 @@ int endBySignal(int sig) {
   return 128 + sig;  // only if the signal was blocked from outside
 }
 
-int runOnTerminal(TtyTerminal& terminal) {
-  // Every way out restores the terminal before anything is printed.
+// How the program ended: what to print once the terminal is given back,
+// and the exit status (or the signal to end by).
+struct Outcome {
+  int status = 0;
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+Outcome runProgramOn(TtyTerminal& terminal) {
   try {
     Program program(terminal);
     runProgram(program);
-    terminal.restore();
-    put(stdout, terminal.localText(std::string(kCreditLine) + "\n"));
-    return 0;
+    return {0, 0, terminal.localText(std::string(kCreditLine) + "\n"), {}};
   } catch (const ArithmeticFault&) {
-    terminal.restore();
-    put(stderr, terminal.localText(kFaultReport));
-    return 3;
+    return {3, 0, {}, terminal.localText(kFaultReport)};
   } catch (const TerminalEnd& end) {
-    terminal.restore();
-    return end.signal != 0 ? endBySignal(end.signal) : 1;
+    return {1, end.signal, {}, {}};
   } catch (const ProgrammingError& e) {
-    terminal.restore();
-    put(stderr, "magcircuit: internal error: " + e.what + "\n");
-    return 70;
+    return {70, 0, {}, "magcircuit: internal error: " + e.what + "\n"};
   } catch (const std::exception& e) {
-    terminal.restore();
-    put(stderr, std::string("magcircuit: internal error: ") + e.what() + "\n");
-    return 70;
+    return {70, 0, {}, std::string("magcircuit: internal error: ") + e.what() + "\n"};
   }
+}
+
+int runOnTerminal(TtyTerminal& terminal) {
+  const Outcome outcome = runProgramOn(terminal);
+  // Every way out restores the terminal here, before anything is printed.
+  terminal.restore();
+  put(stdout, outcome.out);
+  put(stderr, outcome.err);
+  return outcome.signal != 0 ? endBySignal(outcome.signal) : outcome.status;
 }
 
 // Taking the terminal over can itself be ended by a signal (the terminal
 // gives it back before the error leaves the constructor).
 int takeTerminalAndRun() {
+  TtyOptions options;
+  options.profile = readTerminalProfile();
+  options.tooSmall = tooSmallMessage;
   std::optional<TtyTerminal> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(std::move(options));
   } catch (const TerminalEnd& end) {
     return end.signal != 0 ? endBySignal(end.signal) : 1;
   }

@@ -3,7 +3,7 @@
 #include <array>
 #include <climits>
 
-#include "terminal/term_names.h"
+#include "terminal/linux_console.h"
 
 namespace magcircuit {
 namespace {
@@ -90,9 +90,7 @@ std::string bgParam(int bg, ColorMode mode) {
 }  // namespace
 
 ColorMode colorModeFor(std::string_view term, std::string_view colorterm) {
-  // The Linux console takes 24-bit colours but maps them coarsely; its own
-  // sixteen colours are the VGA ones.
-  if (isLinuxConsoleTerm(term)) return ColorMode::Ansi16Bold;
+  if (linux_console::isTerm(term)) return linux_console::kColorMode;
   if (colorterm == "truecolor" || colorterm == "24bit") return ColorMode::TrueColor;
   if (term.find("256color") != std::string_view::npos) return ColorMode::Xterm256;
   for (std::string_view old : {"vt1", "vt2", "ansi", "cons25", "dumb"}) {

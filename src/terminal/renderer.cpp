@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen/cp866.h"
-
 namespace magcircuit {
 namespace {
 
@@ -53,20 +51,10 @@ std::vector<std::string> wrapText(const std::string& text, int width) {
   return lines;
 }
 
-std::vector<std::string> tooSmallParagraphs(TermSize size) {
-  const std::string now = std::to_string(size.cols) + " x " + std::to_string(size.rows);
-  return {
-      "magcircuit needs a terminal of at least 80 x 25 characters; this one is " + now +
-          ". Please make the window larger.",
-      cp("Для magcircuit нужен терминал не меньше 80 x 25 знаков, а этот ") + now +
-          cp(". Увеличьте, пожалуйста, окно."),
-  };
-}
-
 }  // namespace
 
-Renderer::Renderer(ColorMode mode, OutputCharset charset, TermSize size)
-    : mode_(mode), charset_(std::move(charset)) {
+Renderer::Renderer(ColorMode mode, OutputCharset charset, TermSize size, TooSmallText tooSmall)
+    : mode_(mode), charset_(std::move(charset)), tooSmallText_(std::move(tooSmall)) {
   (void)resize(size);
 }
 
@@ -176,7 +164,9 @@ std::string Renderer::tooSmallMessage() {
   std::string out = "\x1b[0m\x1b[2J";
   pen_ = Pen{};  // the terminal's own colours, which are no palette colour
   int row = 1;
-  for (const std::string& paragraph : tooSmallParagraphs(size_)) {
+  const std::vector<std::string> paragraphs =
+      tooSmallText_ ? tooSmallText_(size_.cols, size_.rows) : std::vector<std::string>();
+  for (const std::string& paragraph : paragraphs) {
     for (const std::string& line : wrapText(paragraph, size_.cols)) {
       if (row > size_.rows) break;
       out += cursorTo(row++, 1) + charset_.convert(line);

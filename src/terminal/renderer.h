@@ -2,8 +2,10 @@
 // Turns frames of the cell model into the bytes that make a terminal show
 // them. Pure: it remembers what the terminal shows and answers each new
 // frame with only the changes, but does no I/O itself.
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "screen/cells.h"
 #include "terminal/charset.h"
@@ -17,9 +19,13 @@ struct TermSize {
   bool operator==(const TermSize&) const = default;
 };
 
+// The paragraphs (code page 866) a terminal of the given size shows while
+// it is smaller than the screen.
+using TooSmallText = std::function<std::vector<std::string>(int cols, int rows)>;
+
 class Renderer {
  public:
-  Renderer(ColorMode mode, OutputCharset charset, TermSize size);
+  Renderer(ColorMode mode, OutputCharset charset, TermSize size, TooSmallText tooSmall = {});
 
   // The bytes that bring the terminal to this frame; empty when nothing changed.
   std::string render(const Screen& screen);
@@ -49,6 +55,7 @@ class Renderer {
 
   ColorMode mode_;
   OutputCharset charset_;
+  TooSmallText tooSmallText_;
   TermSize size_;
   int rowOffset_ = 0;
   int colOffset_ = 0;

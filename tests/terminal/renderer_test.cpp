@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/cp866.h"
+#include "texts/too_small.h"
 
 namespace magcircuit {
 namespace {
@@ -242,7 +243,7 @@ Screen filled(std::uint8_t attr, std::uint8_t ch = ' ') {
 }
 
 Renderer makeRenderer(ColorMode mode, TermSize size = {}) {
-  return Renderer(mode, OutputCharset(), size);
+  return Renderer(mode, OutputCharset(), size, tooSmallMessage);
 }
 
 constexpr std::array kAllModes = {ColorMode::TrueColor, ColorMode::Xterm256, ColorMode::Ansi16,

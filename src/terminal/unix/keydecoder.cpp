@@ -4,7 +4,6 @@
 #include "terminal/unix/keydecoder.h"
 
 #include "screen/cp866.h"
-#include "terminal/term_names.h"
 
 namespace magcircuit {
 namespace {
@@ -32,12 +31,6 @@ bool isContinuation(unsigned char byte) {
 }
 
 }  // namespace
-
-TerminalFlavor flavorFromTerm(std::string_view term) {
-  if (term.starts_with("rxvt") || term.starts_with("urxvt")) return TerminalFlavor::Rxvt;
-  if (isLinuxConsoleTerm(term)) return TerminalFlavor::LinuxConsole;
-  return TerminalFlavor::Xterm;
-}
 
 void KeyDecoder::feed(std::string_view bytes, Clock::time_point now, std::vector<Key>& out) {
   // What waited too long was complete on its own; the new bytes start afresh.

@@ -20,12 +20,9 @@
 #include "screen/key.h"
 #include "terminal/charset.h"
 #include "terminal/pc_keys.h"
+#include "terminal/terminal_profile.h"
 
 namespace magcircuit {
-
-// Terminal families whose function-key sequences differ. Chosen from TERM.
-enum class TerminalFlavor { Xterm, Rxvt, LinuxConsole };
-TerminalFlavor flavorFromTerm(std::string_view term);
 
 // The key tables behind the decoder: which key a complete sequence names.
 namespace keymap {

@@ -5,17 +5,25 @@
 #include <memory>
 
 #include "screen/terminal.h"
+#include "terminal/renderer.h"
+#include "terminal/terminal_profile.h"
+#include "terminal/unix/beeper.h"
+#include "terminal/unix/terminal_end.h"
 
 namespace magcircuit {
 
-// The terminal went away or a signal asked the program to stop.
-struct TerminalEnd {
-  int signal = 0;  // 0 when the terminal closed
+// What main() tells the backend.
+struct TtyOptions {
+  TerminalProfile profile;
+  BeepMode beep = BeepMode::Tone;
+  // What a terminal smaller than the screen shows instead.
+  TooSmallText tooSmall;
 };
 
 class TtyTerminal final : public Terminal {
  public:
-  TtyTerminal();  // takes over stdin/stdout, which must be a terminal
+  // Takes over stdin/stdout, which must be a terminal.
+  explicit TtyTerminal(TtyOptions options);
   ~TtyTerminal() override;
   TtyTerminal(const TtyTerminal&) = delete;
   TtyTerminal& operator=(const TtyTerminal&) = delete;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/key_names.h"
+
 // Octal escapes where a letter follows a byte: a hex escape would swallow it.
 namespace magcircuit {
 namespace {
@@ -22,20 +24,16 @@ const Clock::time_point t0 = Clock::time_point{} + 100s;
 Key ch(unsigned char code) {
   return Key::ordinary(code);
 }
-Key ext(int scanCode) {
-  return Key::extended(static_cast<unsigned char>(scanCode));
+Key k(std::string_view name) {
+  return test_keys::key(name);
 }
-Key fn(int scanCode, int number) {
-  return Key::extended(static_cast<unsigned char>(scanCode), number);
-}
-const Key kUnknown = ext(255);
+const Key kUnknown = k("Unknown");
 
 }  // namespace
 
-// Keys printed as CONKEY's codes in failure messages.
+// Keys printed by name in failure messages.
 void PrintTo(const Key& key, std::ostream* os) {
-  for (unsigned char c : key.text) *os << int(c) << ' ';
-  if (key.function != 0) *os << "F" << key.function;
+  *os << test_keys::nameOf(key);
 }
 
 namespace {
@@ -76,13 +74,13 @@ const std::vector<DecodeCase> kCases = {
     // Plain bytes and control keys.
     {Flavor::Xterm, "a", {ch('a')}},
     {Flavor::Xterm, "Z5 -.+", {ch('Z'), ch('5'), ch(' '), ch('-'), ch('.'), ch('+')}},
-    {Flavor::Xterm, "\r", {ch(13)}},
-    {Flavor::Xterm, "\n", {ch(13)}},
-    {Flavor::Xterm, "\x7f", {ch(8)}},
-    {Flavor::Xterm, "\b", {ch(8)}},
-    {Flavor::Xterm, "\t", {ch(9)}},
+    {Flavor::Xterm, "\r", {k("Enter")}},
+    {Flavor::Xterm, "\n", {k("Enter")}},
+    {Flavor::Xterm, "\x7f", {k("Backspace")}},
+    {Flavor::Xterm, "\b", {k("Backspace")}},
+    {Flavor::Xterm, "\t", {k("Tab")}},
     {Flavor::Xterm, "\x01\x1a", {ch(1), ch(26)}},
-    {Flavor::Xterm, std::string(1, '\0'), {ext(3)}},
+    {Flavor::Xterm, std::string(1, '\0'), {k("Ctrl+Space")}},
     // UTF-8 characters the code page has, and some it has not.
     {Flavor::Xterm, "ж", {ch(0xA6)}},
     {Flavor::Xterm, "Я", {ch(0x9F)}},
@@ -95,100 +93,108 @@ const std::vector<DecodeCase> kCases = {
     {Flavor::Xterm, "←", {kUnknown}},  // the glyph of code 27 is not Esc
     {Flavor::Xterm, "♪", {kUnknown}},  // nor that of 13 Enter
     // Arrows, plain and with modifiers.
-    {Flavor::Xterm, "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
-    {Flavor::Xterm, "\x1bOA\x1bOB\x1bOC\x1bOD", {ext(72), ext(80), ext(77), ext(75)}},
-    {Flavor::Xterm, "\x1b[1;2A", {ext(72)}},
-    {Flavor::Xterm, "\x1b[1;5D", {ext(115)}},
-    {Flavor::Xterm, "\x1b[1;5C", {ext(116)}},
-    {Flavor::Xterm, "\x1b[1;5A", {ext(141)}},
-    {Flavor::Xterm, "\x1b[1;3A", {ext(152)}},
-    {Flavor::Xterm, "\x1b[1;7D", {ext(155)}},  // Ctrl+Alt: Alt wins
-    {Flavor::Xterm, "\x1b[1;9B", {ext(160)}},  // Meta counts as Alt
-    {Flavor::Xterm, "\x1bO5A", {ext(141)}},
+    {Flavor::Xterm, "\x1b[A\x1b[B\x1b[C\x1b[D", {k("Up"), k("Down"), k("Right"), k("Left")}},
+    {Flavor::Xterm, "\x1bOA\x1bOB\x1bOC\x1bOD", {k("Up"), k("Down"), k("Right"), k("Left")}},
+    {Flavor::Xterm, "\x1b[1;2A", {k("Up")}},
+    {Flavor::Xterm, "\x1b[1;5D", {k("Ctrl+Left")}},
+    {Flavor::Xterm, "\x1b[1;5C", {k("Ctrl+Right")}},
+    {Flavor::Xterm, "\x1b[1;5A", {k("Ctrl+Up")}},
+    {Flavor::Xterm, "\x1b[1;3A", {k("Alt+Up")}},
+    {Flavor::Xterm, "\x1b[1;7D", {k("Alt+Left")}},  // Ctrl+Alt: Alt wins
+    {Flavor::Xterm, "\x1b[1;9B", {k("Alt+Down")}},  // Meta counts as Alt
+    {Flavor::Xterm, "\x1bO5A", {k("Ctrl+Up")}},
     // Home, End, PgUp, PgDn, Ins, Del in their forms.
-    {Flavor::Xterm, "\x1b[H\x1b[F\x1bOH\x1bOF", {ext(71), ext(79), ext(71), ext(79)}},
-    {Flavor::Xterm, "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {ext(71), ext(79), ext(71), ext(79)}},
-    {Flavor::Xterm, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(82), ext(83), ext(73), ext(81)}},
-    {Flavor::Xterm, "\x1b[1;5H\x1b[1;5F", {ext(119), ext(117)}},
-    {Flavor::Xterm, "\x1b[3;5~\x1b[2;3~\x1b[6;3~", {ext(147), ext(162), ext(161)}},
-    {Flavor::Xterm, "\x1b[E\x1bOE\x1b[G", {ext(76), ext(76), ext(76)}},
+    {Flavor::Xterm, "\x1b[H\x1b[F\x1bOH\x1bOF", {k("Home"), k("End"), k("Home"), k("End")}},
+    {Flavor::Xterm, "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {k("Home"), k("End"), k("Home"), k("End")}},
+    {Flavor::Xterm,
+     "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+     {k("Insert"), k("Delete"), k("Page Up"), k("Page Down")}},
+    {Flavor::Xterm, "\x1b[1;5H\x1b[1;5F", {k("Ctrl+Home"), k("Ctrl+End")}},
+    {Flavor::Xterm,
+     "\x1b[3;5~\x1b[2;3~\x1b[6;3~",
+     {k("Ctrl+Delete"), k("Alt+Insert"), k("Alt+Page Down")}},
+    {Flavor::Xterm, "\x1b[E\x1bOE\x1b[G", {k("Keypad 5"), k("Keypad 5"), k("Keypad 5")}},
     // The keypad in application mode.
     {Flavor::Xterm,
      "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
      {ch('0'), ch('1'), ch('2'), ch('3'), ch('4'), ch('5'), ch('6'), ch('7'), ch('8'), ch('9')}},
     {Flavor::Xterm,
      "\x1bOM\x1bOk\x1bOm\x1bOn\x1bOj\x1bOo",
-     {ch(13), ch('+'), ch('-'), ch('.'), ch('*'), ch('/')}},
+     {k("Enter"), ch('+'), ch('-'), ch('.'), ch('*'), ch('/')}},
     // F1..F12 alone.
-    {Flavor::Xterm, "\x1bOP\x1bOQ\x1bOR\x1bOS", {fn(59, 1), fn(60, 2), fn(61, 3), fn(62, 4)}},
-    {Flavor::Xterm,
-     "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
-     {fn(59, 1), fn(60, 2), fn(61, 3), fn(62, 4)}},
-    {Flavor::Xterm, "\x1b[15~\x1b[17~\x1b[18~", {fn(63, 5), fn(64, 6), fn(65, 7)}},
-    {Flavor::Xterm, "\x1b[19~\x1b[20~\x1b[21~", {fn(66, 8), fn(67, 9), fn(68, 10)}},
-    {Flavor::Xterm, "\x1b[23~\x1b[24~", {fn(133, 11), fn(134, 12)}},
-    {Flavor::Xterm, "\x1b[[A\x1b[[E", {fn(59, 1), fn(63, 5)}},
+    {Flavor::Xterm, "\x1bOP\x1bOQ\x1bOR\x1bOS", {k("F1"), k("F2"), k("F3"), k("F4")}},
+    {Flavor::Xterm, "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {k("F1"), k("F2"), k("F3"), k("F4")}},
+    {Flavor::Xterm, "\x1b[15~\x1b[17~\x1b[18~", {k("F5"), k("F6"), k("F7")}},
+    {Flavor::Xterm, "\x1b[19~\x1b[20~\x1b[21~", {k("F8"), k("F9"), k("F10")}},
+    {Flavor::Xterm, "\x1b[23~\x1b[24~", {k("F11"), k("F12")}},
+    {Flavor::Xterm, "\x1b[[A\x1b[[E", {k("F1"), k("F5")}},
     // F-keys with Shift, Ctrl, Alt (xterm, VTE, kitty, alacritty, Windows Terminal).
-    {Flavor::Xterm, "\x1b[1;2P", {fn(84, 1)}},
-    {Flavor::Xterm, "\x1b[1;5P", {fn(94, 1)}},
-    {Flavor::Xterm, "\x1b[1;3P", {fn(104, 1)}},
-    {Flavor::Xterm, "\x1b[1;2Q\x1b[1;2R\x1b[1;2S", {fn(85, 2), fn(86, 3), fn(87, 4)}},
-    {Flavor::Xterm, "\x1b[13;2~", {fn(86, 3)}},
-    {Flavor::Xterm, "\x1b[15;2~\x1b[15;5~\x1b[15;3~", {fn(88, 5), fn(98, 5), fn(108, 5)}},
-    {Flavor::Xterm, "\x1b[21;2~\x1b[21;5~\x1b[21;3~", {fn(93, 10), fn(103, 10), fn(113, 10)}},
-    {Flavor::Xterm, "\x1b[23;2~\x1b[24;2~", {fn(135, 11), fn(136, 12)}},
-    {Flavor::Xterm, "\x1b[23;5~\x1b[24;5~", {fn(137, 11), fn(138, 12)}},
-    {Flavor::Xterm, "\x1b[23;3~\x1b[24;3~", {fn(139, 11), fn(140, 12)}},
-    {Flavor::Xterm, "\x1b[1;6Q", {fn(95, 2)}},   // Ctrl+Shift: Ctrl wins
-    {Flavor::Xterm, "\x1b[1;8P", {fn(104, 1)}},  // all three: Alt wins
-    {Flavor::Xterm, "\x1b[25~\x1b[34~", {fn(86, 3), fn(93, 10)}},
+    {Flavor::Xterm, "\x1b[1;2P", {k("Shift+F1")}},
+    {Flavor::Xterm, "\x1b[1;5P", {k("Ctrl+F1")}},
+    {Flavor::Xterm, "\x1b[1;3P", {k("Alt+F1")}},
+    {Flavor::Xterm, "\x1b[1;2Q\x1b[1;2R\x1b[1;2S", {k("Shift+F2"), k("Shift+F3"), k("Shift+F4")}},
+    {Flavor::Xterm, "\x1b[13;2~", {k("Shift+F3")}},
+    {Flavor::Xterm, "\x1b[15;2~\x1b[15;5~\x1b[15;3~", {k("Shift+F5"), k("Ctrl+F5"), k("Alt+F5")}},
+    {Flavor::Xterm,
+     "\x1b[21;2~\x1b[21;5~\x1b[21;3~",
+     {k("Shift+F10"), k("Ctrl+F10"), k("Alt+F10")}},
+    {Flavor::Xterm, "\x1b[23;2~\x1b[24;2~", {k("Shift+F11"), k("Shift+F12")}},
+    {Flavor::Xterm, "\x1b[23;5~\x1b[24;5~", {k("Ctrl+F11"), k("Ctrl+F12")}},
+    {Flavor::Xterm, "\x1b[23;3~\x1b[24;3~", {k("Alt+F11"), k("Alt+F12")}},
+    {Flavor::Xterm, "\x1b[1;6Q", {k("Ctrl+F2")}},  // Ctrl+Shift: Ctrl wins
+    {Flavor::Xterm, "\x1b[1;8P", {k("Alt+F1")}},   // all three: Alt wins
+    {Flavor::Xterm, "\x1b[25~\x1b[34~", {k("Shift+F3"), k("Shift+F10")}},
     // konsole: the modifier inside SS3.
-    {Flavor::Xterm, "\x1bO2P", {fn(84, 1)}},
-    {Flavor::Xterm, "\x1bO5S", {fn(97, 4)}},
-    {Flavor::Xterm, "\x1bO3Q", {fn(105, 2)}},
-    {Flavor::Xterm, "\x1bO1;2P", {fn(84, 1)}},
+    {Flavor::Xterm, "\x1bO2P", {k("Shift+F1")}},
+    {Flavor::Xterm, "\x1bO5S", {k("Ctrl+F4")}},
+    {Flavor::Xterm, "\x1bO3Q", {k("Alt+F2")}},
+    {Flavor::Xterm, "\x1bO1;2P", {k("Shift+F1")}},
     // Alt with a key.
-    {Flavor::Xterm, "\033a\033q\033m\033z\033P", {ext(30), ext(16), ext(50), ext(44), ext(25)}},
-    {Flavor::Xterm, "\033A", {ext(30)}},
+    {Flavor::Xterm,
+     "\033a\033q\033m\033z\033P",
+     {k("Alt+A"), k("Alt+Q"), k("Alt+M"), k("Alt+Z"), k("Alt+P")}},
+    {Flavor::Xterm, "\033A", {k("Alt+A")}},
     {Flavor::Xterm,
      "\0331\0339\0330\033-\033=",
-     {ext(120), ext(128), ext(129), ext(130), ext(131)}},
-    {Flavor::Xterm, "\x1bф\x1bЖ", {ext(30), ext(39)}},  // on the keys A and ;
-    {Flavor::Xterm, "\x1b\r\x1b\x7f", {ext(28), ext(14)}},
+     {k("Alt+1"), k("Alt+9"), k("Alt+0"), k("Alt+-"), k("Alt+=")}},
+    {Flavor::Xterm, "\x1bф\x1bЖ", {k("Alt+A"), k("Alt+;")}},  // on the keys A and ;
+    {Flavor::Xterm, "\x1b\r\x1b\x7f", {k("Alt+Enter"), k("Alt+Backspace")}},
     {Flavor::Xterm, "\x1b!", {kUnknown}},
-    {Flavor::Xterm, "\x1b[Z", {ext(15)}},
+    {Flavor::Xterm, "\x1b[Z", {k("Shift+Tab")}},
     // rxvt.
-    {Flavor::Rxvt, "\x1b[11~\x1b[21~", {fn(59, 1), fn(68, 10)}},
-    {Flavor::Rxvt, "\x1b[23~\x1b[24~", {fn(84, 1), fn(85, 2)}},
+    {Flavor::Rxvt, "\x1b[11~\x1b[21~", {k("F1"), k("F10")}},
+    {Flavor::Rxvt, "\x1b[23~\x1b[24~", {k("Shift+F1"), k("Shift+F2")}},
     {Flavor::Rxvt,
      "\x1b[25~\x1b[26~\x1b[28~\x1b[29~",
-     {fn(86, 3), fn(87, 4), fn(88, 5), fn(89, 6)}},
+     {k("Shift+F3"), k("Shift+F4"), k("Shift+F5"), k("Shift+F6")}},
     {Flavor::Rxvt,
      "\x1b[31~\x1b[32~\x1b[33~\x1b[34~",
-     {fn(90, 7), fn(91, 8), fn(92, 9), fn(93, 10)}},
-    {Flavor::Rxvt, "\x1b[23$\x1b[24$", {fn(135, 11), fn(136, 12)}},
-    {Flavor::Rxvt, "\x1b[11^\x1b[15^\x1b[21^", {fn(94, 1), fn(98, 5), fn(103, 10)}},
-    {Flavor::Rxvt, "\x1b[23^\x1b[34^", {fn(94, 1), fn(103, 10)}},
-    {Flavor::Rxvt, "\x1b[23@\x1b[24@", {fn(137, 11), fn(138, 12)}},
-    {Flavor::Rxvt, "\x1b[a\x1b[b\x1b[c\x1b[d", {ext(72), ext(80), ext(77), ext(75)}},
-    {Flavor::Rxvt, "\x1bOa\x1bOb\x1bOc\x1bOd", {ext(141), ext(145), ext(116), ext(115)}},
+     {k("Shift+F7"), k("Shift+F8"), k("Shift+F9"), k("Shift+F10")}},
+    {Flavor::Rxvt, "\x1b[23$\x1b[24$", {k("Shift+F11"), k("Shift+F12")}},
+    {Flavor::Rxvt, "\x1b[11^\x1b[15^\x1b[21^", {k("Ctrl+F1"), k("Ctrl+F5"), k("Ctrl+F10")}},
+    {Flavor::Rxvt, "\x1b[23^\x1b[34^", {k("Ctrl+F1"), k("Ctrl+F10")}},
+    {Flavor::Rxvt, "\x1b[23@\x1b[24@", {k("Ctrl+F11"), k("Ctrl+F12")}},
+    {Flavor::Rxvt, "\x1b[a\x1b[b\x1b[c\x1b[d", {k("Up"), k("Down"), k("Right"), k("Left")}},
+    {Flavor::Rxvt,
+     "\x1bOa\x1bOb\x1bOc\x1bOd",
+     {k("Ctrl+Up"), k("Ctrl+Down"), k("Ctrl+Right"), k("Ctrl+Left")}},
     {Flavor::Rxvt,
      "\x1b[7~\x1b[8~\x1b[7$\x1b[7^\x1b[8^",
-     {ext(71), ext(79), ext(71), ext(119), ext(117)}},
-    {Flavor::Rxvt, "\x1b\x1b[11~", {fn(104, 1)}},  // rxvt's Alt: an Esc before the key
-    {Flavor::Rxvt, "\x1b\x1b[A", {ext(152)}},
-    {Flavor::Rxvt, "\x1b\x1bOp", {ext(129)}},
+     {k("Home"), k("End"), k("Home"), k("Ctrl+Home"), k("Ctrl+End")}},
+    {Flavor::Rxvt, "\x1b\x1b[11~", {k("Alt+F1")}},  // rxvt's Alt: an Esc before the key
+    {Flavor::Rxvt, "\x1b\x1b[A", {k("Alt+Up")}},
+    {Flavor::Rxvt, "\x1b\x1bOp", {k("Alt+0")}},
     // The Linux console.
     {Flavor::LinuxConsole,
      "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
-     {fn(59, 1), fn(60, 2), fn(61, 3), fn(62, 4), fn(63, 5)}},
-    {Flavor::LinuxConsole, "\x1b[17~\x1b[21~", {fn(64, 6), fn(68, 10)}},
+     {k("F1"), k("F2"), k("F3"), k("F4"), k("F5")}},
+    {Flavor::LinuxConsole, "\x1b[17~\x1b[21~", {k("F6"), k("F10")}},
     {Flavor::LinuxConsole,
      "\x1b[23~\x1b[24~\x1b[25~\x1b[34~",
-     {fn(84, 1), fn(85, 2), fn(86, 3), fn(93, 10)}},
+     {k("Shift+F1"), k("Shift+F2"), k("Shift+F3"), k("Shift+F10")}},
     {Flavor::LinuxConsole,
      "\x1b[1~\x1b[4~\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
-     {ext(71), ext(79), ext(82), ext(83), ext(73), ext(81)}},
+     {k("Home"), k("End"), k("Insert"), k("Delete"), k("Page Up"), k("Page Down")}},
     {Flavor::LinuxConsole, "\x1b[P", {kUnknown}},  // Pause
     {Flavor::LinuxConsole, "\x1b[[Z", {kUnknown}},
 };
@@ -220,7 +226,7 @@ TEST(KeyDecoder, BytesSpreadOverTimeStillDecodeWithinTheWait) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     decoder.feed(bytes.substr(i, 1), t0 + gap * static_cast<int>(i), keys);
   }
-  EXPECT_EQ(keys, (Keys{fn(98, 5)}));
+  EXPECT_EQ(keys, (Keys{k("Ctrl+F5")}));
 }
 
 TEST(KeyDecoder, TermChoosesTheFlavour) {
@@ -251,12 +257,12 @@ TEST(KeyDecoder, LinuxConsoleAddsTheRealModifiers) {
     Key expected;
   };
   const ProbeCase cases[] = {
-      {"\x1b[[A", 0, fn(59, 1)},    {"\x1b[[A", 1, fn(84, 1)},    {"\x1b[[A", 4, fn(94, 1)},
-      {"\x1b[[A", 8, fn(104, 1)},   {"\x1b[[A", 5, fn(94, 1)},    {"\x1b[[E", 4, fn(98, 5)},
-      {"\x1b[21~", 8, fn(113, 10)}, {"\x1b[23~", 0, fn(133, 11)}, {"\x1b[23~", 1, fn(84, 1)},
-      {"\x1b[23~", 4, fn(137, 11)}, {"\x1b[24~", 5, fn(95, 2)},   {"\x1b[28~", 1, fn(88, 5)},
-      {"\x1b[A", 4, ext(72)},     // only function keys ask
-      {"\x1b[[A", 2, fn(59, 1)},  // AltGr is not Alt
+      {"\x1b[[A", 0, k("F1")},        {"\x1b[[A", 1, k("Shift+F1")}, {"\x1b[[A", 4, k("Ctrl+F1")},
+      {"\x1b[[A", 8, k("Alt+F1")},    {"\x1b[[A", 5, k("Ctrl+F1")},  {"\x1b[[E", 4, k("Ctrl+F5")},
+      {"\x1b[21~", 8, k("Alt+F10")},  {"\x1b[23~", 0, k("F11")},     {"\x1b[23~", 1, k("Shift+F1")},
+      {"\x1b[23~", 4, k("Ctrl+F11")}, {"\x1b[24~", 5, k("Ctrl+F2")}, {"\x1b[28~", 1, k("Shift+F5")},
+      {"\x1b[A", 4, k("Up")},   // only function keys ask
+      {"\x1b[[A", 2, k("F1")},  // AltGr is not Alt
   };
   for (const ProbeCase& c : cases) {
     KeyDecoder decoder(Flavor::LinuxConsole);
@@ -272,7 +278,7 @@ TEST(KeyDecoder, ProbeIsForTheLinuxConsoleOnly) {
   decoder.setModifierProbe([] { return 4; });
   Keys keys;
   decoder.feed("\x1bOP", t0, keys);
-  EXPECT_EQ(keys, Keys{fn(59, 1)});
+  EXPECT_EQ(keys, Keys{k("F1")});
 }
 
 TEST(KeyDecoder, LoneEscWaitsForItsDeadline) {
@@ -307,14 +313,14 @@ TEST(KeyDecoder, EscThenLateBytesAreSeparateKeys) {
     Keys expected;
   };
   const TimedCase cases[] = {
-      {"\x1b", 10ms, "[A", {ext(72)}},
+      {"\x1b", 10ms, "[A", {k("Up")}},
       {"\x1b", 30ms, "a", {kEsc, ch('a')}},
       {"\x1b", 30ms, "[A", {kEsc, ch('['), ch('A')}},
       {"\x1b", 25ms, "a", {kEsc, ch('a')}},
       {"\x1b[1;5", 30ms, "A", {kUnknown, ch('A')}},  // never typed as "[1;5"
-      {"\x1b[", 30ms, "A", {ext(26), ch('A')}},      // Esc and [ alone were Alt+[
-      {"\x1bO", 30ms, "P", {ext(24), ch('P')}},
-      {"\x1b]", 30ms, "x", {ext(27), ch('x')}},
+      {"\x1b[", 30ms, "A", {k("Alt+["), ch('A')}},   // Esc and [ alone were Alt+[
+      {"\x1bO", 30ms, "P", {k("Alt+O"), ch('P')}},
+      {"\x1b]", 30ms, "x", {k("Alt+]"), ch('x')}},
       {"\x1b\x1b", 30ms, "a", {kEsc, kEsc, ch('a')}},
       {"\x1b]0;title", 30ms, "x", {kUnknown, ch('x')}},
       {"\x1b[M ", 30ms, "x", {kUnknown, ch('x')}},
@@ -338,9 +344,9 @@ TEST(KeyDecoder, RepeatedEscapes) {
     Keys expected;
   };
   const EscCase cases[] = {
-      {"\x1b\x1b", {kEsc, kEsc}},     {"\x1b\x1b\x1b", {kEsc, kEsc, kEsc}},
-      {"\033\033a", {kEsc, ext(30)}}, {"\x1b\x1b\r", {kEsc, ext(28)}},
-      {"\x1b\x1b[", {kEsc, ext(26)}}, {"\x1b\x1b]0;t\x07", {kEsc, kUnknown}},
+      {"\x1b\x1b", {kEsc, kEsc}},        {"\x1b\x1b\x1b", {kEsc, kEsc, kEsc}},
+      {"\033\033a", {kEsc, k("Alt+A")}}, {"\x1b\x1b\r", {kEsc, k("Alt+Enter")}},
+      {"\x1b\x1b[", {kEsc, k("Alt+[")}}, {"\x1b\x1b]0;t\x07", {kEsc, kUnknown}},
   };
   for (const EscCase& c : cases) {
     EXPECT_EQ(decode(Flavor::Xterm, {c.bytes}), c.expected) << printable(c.bytes);
@@ -391,15 +397,15 @@ TEST(KeyDecoder, OtherSequencesAreOneUnknownKey) {
 TEST(KeyDecoder, KeyCutIntoASequenceEndsIt) {
   // A control byte or Esc cannot belong to the sequence: what came before is
   // one unknown key and the byte is a key of its own.
-  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1;\r"}), (Keys{kUnknown, ch(13)}));
-  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1\x1b[A"}), (Keys{kUnknown, ext(72)}));
-  EXPECT_EQ(decode(Flavor::Xterm, {"\x1bO\x1bOP"}), (Keys{ext(24), fn(59, 1)}));
-  EXPECT_EQ(decode(Flavor::Xterm, {"\033]0;t\033a"}), (Keys{kUnknown, ext(30)}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1;\r"}), (Keys{kUnknown, k("Enter")}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1\x1b[A"}), (Keys{kUnknown, k("Up")}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1bO\x1bOP"}), (Keys{k("Alt+O"), k("F1")}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\033]0;t\033a"}), (Keys{kUnknown, k("Alt+A")}));
 }
 
 TEST(KeyDecoder, BracketedPasteContentIsTyped) {
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[200~1.5\r\n-2\x1b[201~"}),
-            (Keys{kUnknown, ch('1'), ch('.'), ch('5'), ch(13), ch('-'), ch('2'), kUnknown}));
+            (Keys{kUnknown, ch('1'), ch('.'), ch('5'), k("Enter"), ch('-'), ch('2'), kUnknown}));
 }
 
 TEST(KeyDecoder, CrLfIsOneEnter) {
@@ -408,9 +414,12 @@ TEST(KeyDecoder, CrLfIsOneEnter) {
     Keys expected;
   };
   const LineCase cases[] = {
-      {{"\r\n"}, {ch(13)}},         {{"\r", "\n"}, {ch(13)}},
-      {{"\n\r"}, {ch(13), ch(13)}}, {{"\r\r\n"}, {ch(13), ch(13)}},
-      {{"\n\n"}, {ch(13), ch(13)}}, {{"\ra\n"}, {ch(13), ch('a'), ch(13)}},
+      {{"\r\n"}, {k("Enter")}},
+      {{"\r", "\n"}, {k("Enter")}},
+      {{"\n\r"}, {k("Enter"), k("Enter")}},
+      {{"\r\r\n"}, {k("Enter"), k("Enter")}},
+      {{"\n\n"}, {k("Enter"), k("Enter")}},
+      {{"\ra\n"}, {k("Enter"), ch('a'), k("Enter")}},
   };
   for (const LineCase& c : cases) EXPECT_EQ(decode(Flavor::Xterm, c.chunks), c.expected);
 
@@ -419,7 +428,7 @@ TEST(KeyDecoder, CrLfIsOneEnter) {
   Keys keys;
   decoder.feed("\r", t0, keys);
   decoder.feed("\n", t0 + 1s, keys);
-  EXPECT_EQ(keys, (Keys{ch(13), ch(13)}));
+  EXPECT_EQ(keys, (Keys{k("Enter"), k("Enter")}));
 }
 
 TEST(KeyDecoder, MalformedUtf8IsAtMostOneKey) {
@@ -432,7 +441,7 @@ TEST(KeyDecoder, MalformedUtf8IsAtMostOneKey) {
       {"\x80\xbf\x80\xbf", {}},
       {"\303a", {ch('a')}},  // truncated
       {"\342\225x", {ch('x')}},
-      {"\xd0\x1b[A", {ext(72)}},
+      {"\xd0\x1b[A", {k("Up")}},
       {"\xd0", {}},
       {"\xc0\xaf", {}},  // overlong '/'
       {"\xe0\x80\xaf", {}},
@@ -474,9 +483,9 @@ TEST(KeyDecoder, AnEightBitTerminalTypesOneKeyPerByte) {
       {"\xBF", {kUnknown}},                // a character code page 866 lacks
       {"\xFE", {kUnknown}},                // a byte that stands for nothing is still one key
       {"\xD0\xB6", {kUnknown, kUnknown}},  // two bytes here, not one UTF-8 letter
-      {"\x1b\xC6", {ext(30)}},             // Alt with the letter on the A key
+      {"\x1b\xC6", {k("Alt+A")}},          // Alt with the letter on the A key
       {"\x1b\xFE", {kUnknown}},
-      {"\x1b[A\xC1", {ext(72), ch(0xA0)}},
+      {"\x1b[A\xC1", {k("Up"), ch(0xA0)}},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder;

@@ -1,0 +1,48 @@
+#pragma once
+// What the program knows of the terminal it runs on, read once at start:
+// TERM and what it implies, COLORTERM, the locale's character set, whether
+// the session comes over ssh, and the markers terminal emulators leave in
+// the environment of the programs they start. Every part of a backend asks
+// the profile, none reads the environment itself.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "terminal/palette.h"
+
+namespace magcircuit {
+
+// Terminal families whose function-key sequences differ.
+enum class TerminalFlavor { Xterm, Rxvt, LinuxConsole };
+// The family a TERM names.
+TerminalFlavor flavorFromTerm(std::string_view term);
+
+struct TerminalProfile {
+  std::string term;       // TERM
+  std::string colorterm;  // COLORTERM: "truecolor" or "24bit" where 24-bit colour works
+  std::string codeset;    // the character set of the LC_CTYPE locale
+  bool overSsh = false;   // SSH_CONNECTION: the machine's sound card is not the user's
+
+  // Set by the terminal emulators themselves, so they tell the terminal
+  // even where TERM is generic or wrong.
+  std::string xtermVersion;    // XTERM_VERSION: xterm
+  std::string vteVersion;      // VTE_VERSION: GNOME Terminal and the other VTE terminals
+  std::string konsoleVersion;  // KONSOLE_VERSION: konsole
+  std::string mlterm;          // MLTERM: mlterm
+  std::string wtSession;       // WT_SESSION: Windows Terminal (under WSL)
+  std::string termProgram;     // TERM_PROGRAM: iTerm.app, Apple_Terminal, WezTerm, vscode, tmux
+  std::string kittyWindowId;   // KITTY_WINDOW_ID: kitty
+
+  bool linuxConsole() const;
+  TerminalFlavor keyFlavor() const { return flavorFromTerm(term); }
+  ColorMode colorMode() const { return colorModeFor(term, colorterm); }
+};
+
+// An environment variable's value, or nullptr when it is not set.
+using EnvironmentLookup = std::function<const char*(const char* name)>;
+// The profile from a given environment and character set.
+TerminalProfile profileFrom(const EnvironmentLookup& lookup, std::string codeset);
+// The profile of this process: its environment and its current locale.
+TerminalProfile readTerminalProfile();
+
+}  // namespace magcircuit

@@ -1,0 +1,45 @@
+#include "terminal/unix/beeper.h"
+
+#include "terminal/linux_console.h"
+
+namespace magcircuit {
+
+Beeper::Beeper(BeepMode mode, const TerminalProfile& profile)
+    : mode_(mode), linuxConsole_(profile.linuxConsole()), overSsh_(profile.overSsh) {}
+
+void Beeper::open() {
+  if (mode_ == BeepMode::Tone && !overSsh_) sound_ = AlsaTones::open();
+}
+
+std::string_view Beeper::bellSetup() const {
+  return ringsBell() && linuxConsole_ ? linux_console::kBellSetup : std::string_view();
+}
+
+std::string_view Beeper::bellReset() const {
+  return ringsBell() && linuxConsole_ ? linux_console::kBellDefaults : std::string_view();
+}
+
+void Beeper::push(TimePoint now) {
+  tones_.push(now);
+  if (sound_) sound_->play();
+}
+
+bool Beeper::takeDueBell(TimePoint now) {
+  // One bell per tone at the tone's start; the bell stands for the whole tone.
+  if (!ringsBell()) {
+    (void)tones_.takeStarted(now);
+    return false;
+  }
+  return tones_.takeStarted(now) > 0;
+}
+
+std::optional<Beeper::TimePoint> Beeper::nextBell() const {
+  if (!ringsBell()) return std::nullopt;
+  return tones_.nextStart();
+}
+
+void Beeper::finish() {
+  if (sound_) sound_->finish();
+}
+
+}  // namespace magcircuit

@@ -1,0 +1,17 @@
+#include "texts/too_small.h"
+
+#include "screen/cp866.h"
+
+namespace magcircuit {
+
+std::vector<std::string> tooSmallMessage(int cols, int rows) {
+  const std::string now = std::to_string(cols) + " x " + std::to_string(rows);
+  return {
+      "magcircuit needs a terminal of at least 80 x 25 characters; this one is " + now +
+          ". Please make the window larger.",
+      cp("Для magcircuit нужен терминал не меньше 80 x 25 знаков, а этот ") + now +
+          cp(". Увеличьте, пожалуйста, окно."),
+  };
+}
+
+}  // namespace magcircuit

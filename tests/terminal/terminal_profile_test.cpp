@@ -1,0 +1,79 @@
+#include "terminal/terminal_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace magcircuit {
+namespace {
+
+TerminalProfile profileOf(const std::map<std::string, std::string>& env,
+                          std::string codeset = "UTF-8") {
+  return profileFrom(
+      [&env](const char* name) -> const char* {
+        const auto found = env.find(name);
+        return found != env.end() ? found->second.c_str() : nullptr;
+      },
+      std::move(codeset));
+}
+
+TEST(TerminalProfile, TakesEachVariableFromTheEnvironment) {
+  const TerminalProfile p = profileOf({{"TERM", "xterm-256color"},
+                                       {"COLORTERM", "truecolor"},
+                                       {"SSH_CONNECTION", "10.0.0.1 5022 10.0.0.2 22"},
+                                       {"XTERM_VERSION", "XTerm(379)"},
+                                       {"VTE_VERSION", "7200"},
+                                       {"KONSOLE_VERSION", "230401"},
+                                       {"MLTERM", "3.9.3"},
+                                       {"WT_SESSION", "0e9f"},
+                                       {"TERM_PROGRAM", "WezTerm"},
+                                       {"KITTY_WINDOW_ID", "3"}},
+                                      "KOI8-R");
+  EXPECT_EQ(p.term, "xterm-256color");
+  EXPECT_EQ(p.colorterm, "truecolor");
+  EXPECT_EQ(p.codeset, "KOI8-R");
+  EXPECT_TRUE(p.overSsh);
+  EXPECT_EQ(p.xtermVersion, "XTerm(379)");
+  EXPECT_EQ(p.vteVersion, "7200");
+  EXPECT_EQ(p.konsoleVersion, "230401");
+  EXPECT_EQ(p.mlterm, "3.9.3");
+  EXPECT_EQ(p.wtSession, "0e9f");
+  EXPECT_EQ(p.termProgram, "WezTerm");
+  EXPECT_EQ(p.kittyWindowId, "3");
+}
+
+TEST(TerminalProfile, AnEmptyEnvironmentIsALocalXtermInSixteenColours) {
+  const TerminalProfile p = profileOf({});
+  EXPECT_EQ(p.term, "");
+  EXPECT_FALSE(p.overSsh);
+  EXPECT_FALSE(p.linuxConsole());
+  EXPECT_EQ(p.keyFlavor(), TerminalFlavor::Xterm);
+  EXPECT_EQ(p.colorMode(), ColorMode::Ansi16);
+}
+
+TEST(TerminalProfile, TermImpliesTheKeysAndColoursOfItsFamily) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    bool linuxConsole;
+    TerminalFlavor keys;
+    ColorMode colours;
+  };
+  const Case cases[] = {
+      {"linux", "truecolor", true, TerminalFlavor::LinuxConsole, ColorMode::Ansi16Bold},
+      {"linux-16color", "", true, TerminalFlavor::LinuxConsole, ColorMode::Ansi16Bold},
+      {"rxvt-unicode-256color", "", false, TerminalFlavor::Rxvt, ColorMode::Xterm256},
+      {"xterm-kitty", "truecolor", false, TerminalFlavor::Xterm, ColorMode::TrueColor},
+      {"vt220", "", false, TerminalFlavor::Xterm, ColorMode::Ansi16Bold},
+  };
+  for (const Case& c : cases) {
+    const TerminalProfile p = profileOf({{"TERM", c.term}, {"COLORTERM", c.colorterm}});
+    EXPECT_EQ(p.linuxConsole(), c.linuxConsole) << c.term;
+    EXPECT_EQ(p.keyFlavor(), c.keys) << c.term;
+    EXPECT_EQ(p.colorMode(), c.colours) << c.term;
+  }
+}
+
+}  // namespace
+}  // namespace magcircuit
