@@ -13,6 +13,7 @@
 #include "app/main_sequence.h"
 #include "app/messages.h"
 #include "core/unwind.h"
+#include "terminal/unix/profile_reader.h"
 #include "terminal/unix/tty_terminal.h"
 #include "texts/credits.h"
 #include "texts/too_small.h"

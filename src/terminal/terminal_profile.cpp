@@ -1,8 +1,5 @@
 #include "terminal/terminal_profile.h"
 
-#include <cstdlib>
-
-#include "terminal/charset.h"
 #include "terminal/linux_console.h"
 
 namespace magcircuit {
@@ -35,10 +32,6 @@ TerminalProfile profileFrom(const EnvironmentLookup& lookup, std::string codeset
   profile.termProgram = text("TERM_PROGRAM");
   profile.kittyWindowId = text("KITTY_WINDOW_ID");
   return profile;
-}
-
-TerminalProfile readTerminalProfile() {
-  return profileFrom([](const char* name) { return std::getenv(name); }, localeCodeset());
 }
 
 }  // namespace magcircuit

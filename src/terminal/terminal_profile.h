@@ -40,9 +40,8 @@ struct TerminalProfile {
 
 // An environment variable's value, or nullptr when it is not set.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
-// The profile from a given environment and character set.
+// The profile from a given environment and character set (each backend
+// has a reader that gives it its own process's).
 TerminalProfile profileFrom(const EnvironmentLookup& lookup, std::string codeset);
-// The profile of this process: its environment and its current locale.
-TerminalProfile readTerminalProfile();
 
 }  // namespace magcircuit
