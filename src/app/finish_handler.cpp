@@ -6,6 +6,8 @@ namespace magcircuit {
 void finishOrRepeatHandler(Program& p) {
   // The bar always starts on "Закончить".
   p.menu.MenuChoice = 1;
+  // Over the menu only its items answer a click.
+  const ScopedClicks clicks(p.clicks, ClickScope{{}, true});
   CHOICEMENU(p.con, p.windows, p.menu, [&p] { pollPoint(p); });
   switch (p.menu.MenuChoice) {
     case 1:

@@ -19,10 +19,18 @@ void armFunctionKeys(Program& p) {
   TRAPSET(p.traps, TrapKey::F5, [&p] { ABOUTSCREEN(p); });
 }
 
+constexpr std::string_view kHelpLabel = "F1-ПОМОЩЬ";
+constexpr std::string_view kExitLabel = "F10-ВЫХОД";
+
+// A click on a key label of the title bar acts as that key.
+ClickScope titleBarClicks() {
+  return ClickScope{{{1, cp(kHelpLabel), 1}, {1, cp(kExitLabel), 10}}, false};
+}
+
 void drawTitleBar(Console& con) {
-  static const std::string help = cp("  F1-ПОМОЩЬ ");
+  static const std::string help = cp("  " + std::string(kHelpLabel) + " ");
   static const std::string title = cp("       Р А С Ч Е Т   М А Г Н И Т Н Ы Х   Ц Е П Е Й    ");
-  static const std::string exit = cp("  F10-ВЫХОД  ");
+  static const std::string exit = cp("  " + std::string(kExitLabel) + "  ");
   con.CONCOLOR(2, 8);
   con.CONWRITE(help);
   con.CONCOLOR(0, 7);
@@ -48,6 +56,7 @@ void restartPoint(Program& p) {
   p.state.RestartRequested = 0;
   writeFinishMenuSettings(p.menu);
   armFunctionKeys(p);
+  p.clicks = titleBarClicks();
   p.con.CONCOLOR(15, 1);
   p.con.CONCLEAR();
   p.con.CONMOVE(1, 1);

@@ -1,6 +1,7 @@
 #pragma once
 // The whole program's state, one instance for the run.
 #include "core/calcstate.h"
+#include "core/clicks.h"
 #include "core/traps.h"
 #include "core/unwind.h"
 #include "screen/console.h"
@@ -19,7 +20,12 @@ struct ProgramState {
 
 struct Program {
   explicit Program(Terminal& terminal) : con(terminal) {
-    con.setKeyHook([this](const Key& key) { return trapIntercept(traps, key); });
+    con.setKeyHook([this](Key& key) {
+      // A click that means nothing where it lands is dropped; one on a label
+      // is caught as the function key it names.
+      if (key.isClick() && !resolveClick(clicks, con.screen(), key)) return true;
+      return trapIntercept(traps, key);
+    });
     con.setWakeCheck([this] { return trapReady(traps); });
   }
   Program(const Program&) = delete;
@@ -29,6 +35,8 @@ struct Program {
   WindowStack windows;
   TrapTable traps;
   MenuSettings menu;
+  // What a mouse click means to the reader of the moment.
+  ClickScope clicks;
   ProgramState state;
   CalcState calc;
   // How often the restart point has run; lets checks tell a restart from a

@@ -97,8 +97,13 @@ void Console::pumpKeys() {
   }
 }
 
+void Console::dropClicks() {
+  while (!keys_.empty() && keys_.front().isClick()) keys_.pop_front();
+}
+
 std::string Console::CONKEY() {
   pumpKeys();
+  dropClicks();
   if (keys_.empty()) return {};
   std::string text = std::move(keys_.front().text);
   keys_.pop_front();
@@ -106,6 +111,20 @@ std::string Console::CONKEY() {
 }
 
 bool Console::CONKEYWAITING() {
+  pumpKeys();
+  dropClicks();
+  return !keys_.empty();
+}
+
+std::optional<Key> Console::readInput() {
+  pumpKeys();
+  if (keys_.empty()) return std::nullopt;
+  Key key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+bool Console::inputWaiting() {
   pumpKeys();
   return !keys_.empty();
 }

@@ -28,6 +28,7 @@ class Console {
   void CONMOVE(std::optional<int> row, std::optional<int> col);
   void CONWRITE(std::string_view text);
   void CONNEWLINE();
+  // A mouse click is not a key: these two pass over any click.
   std::string CONKEY();
   bool CONKEYWAITING();
   void CONBEEP();
@@ -37,14 +38,21 @@ class Console {
   // shown and the program sleeps until there may be input. Returns at once
   // when a key is waiting or the wake check says work is ready.
   void waitForInput();
+  // For the readers that take clicks (the menu, the help and about windows):
+  // the next key or mouse click, removed from the stream, or nullopt when
+  // none waits; and whether one waits.
+  std::optional<Key> readInput();
+  bool inputWaiting();
+
   // Shows the current frame now (used between the passes of a growing window).
   void present();
   // Shows the current frame and lets the given time pass; the keys typed
   // meanwhile are taken in as at a wait.
   void pause(std::chrono::milliseconds duration);
 
-  // A decoded key for which the hook returns true never enters the key stream.
-  void setKeyHook(std::function<bool(const Key&)> hook) { keyHook_ = std::move(hook); }
+  // A decoded key for which the hook returns true never enters the key
+  // stream; the hook may also rewrite the key (a click into the key it means).
+  void setKeyHook(std::function<bool(Key&)> hook) { keyHook_ = std::move(hook); }
   // True when work is ready for the caller's next poll point (a pending
   // function key); the wait then returns without blocking.
   void setWakeCheck(std::function<bool()> check) { wakeCheck_ = std::move(check); }
@@ -58,6 +66,7 @@ class Console {
 
  private:
   void pumpKeys();
+  void dropClicks();
   void lineBreak();
   void scrollArea();
   void putChar(char ch);
@@ -69,7 +78,7 @@ class Console {
   int col_ = 1;
   bool scrollOwed_ = false;
   std::deque<Key> keys_;
-  std::function<bool(const Key&)> keyHook_;
+  std::function<bool(Key&)> keyHook_;
   std::function<bool()> wakeCheck_;
 };
 

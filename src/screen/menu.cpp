@@ -1,6 +1,7 @@
 #include "screen/menu.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "screen/primitives.h"
@@ -35,21 +36,24 @@ int barMove(char key) {
   }
 }
 
-// Waits for a key with the function keys working meanwhile. A handler run at
-// the last poll point may have taken the waiting key; then the wait goes on.
-char readReducedKey(Console& con, const std::function<void()>& pollPoint) {
+// Waits for a key or click with the function keys working meanwhile. A
+// handler run at the last poll point may have taken the waiting key; then
+// the wait goes on.
+Key readInput(Console& con, const std::function<void()>& pollPoint) {
   for (;;) {
     pollPoint();
-    if (!con.CONKEYWAITING()) {
+    if (!con.inputWaiting()) {
       con.waitForInput();
       continue;
     }
     pollPoint();
-    const std::string key = con.CONKEY();
-    if (key.empty()) continue;
-    // An extended key counts by its scan code alone.
-    return key.size() == 2 ? key[1] : key[0];
+    if (std::optional<Key> input = con.readInput()) return *std::move(input);
   }
+}
+
+// An extended key counts by its scan code alone.
+char reduced(const std::string& key) {
+  return key.size() == 2 ? key[1] : key[0];
 }
 
 class ChoiceMenu {
@@ -61,8 +65,16 @@ class ChoiceMenu {
     open();
     for (;;) {
       paintBar(menu_.MenuBarAttr);
-      const char key = readReducedKey(con_, pollPoint);
+      const Key input = readInput(con_, pollPoint);
       if (window_) paintBar(window_->Attr);
+      if (input.isClick()) {
+        // A click on an item moves the bar there and chooses it.
+        const int item = itemAt(input);
+        if (item == 0) continue;
+        menu_.MenuChoice = item;
+        break;
+      }
+      const char key = reduced(input.text);
       if (key == kEnter) break;
       if (key == kEsc) {
         menu_.MenuChoice = 0;
@@ -88,6 +100,15 @@ class ChoiceMenu {
       QPRINTC(con_.screen(), window_->Row + i, window_->Col, window_->Col + window_->Width,
               menu_.MenuItems[static_cast<std::size_t>(i)], window_->Attr);
     }
+  }
+
+  // The item whose row inside the frame holds the clicked cell, or 0.
+  int itemAt(const Key& click) const {
+    if (!window_) return 0;
+    const int item = click.clickRow - window_->Row;
+    const bool inside =
+        click.clickCol > window_->Col && click.clickCol < window_->Col + window_->Width - 1;
+    return inside && item >= 1 && item <= std::min(menu_.MenuItemCount, kMaxItems) ? item : 0;
   }
 
   // The whole inside width of the selected row takes attr; the characters stay.

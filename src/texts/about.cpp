@@ -46,7 +46,7 @@ std::string versionLine() {
 }  // namespace
 
 void ABOUTSCREEN(Program& p) {
-  showUntilKey(p, TrapKey::F5, kFrame, [&p] {
+  showUntilKey(p, TrapKey::F5, kFrame, {}, [&p] {
     WINTITLE(p.con, p.windows, 6, cp(" < Esc > "));
     for (const CentredLine& line : kPurpose)
       WINPRINTC(p.con, p.windows, line.rowOffset, cp(line.text));

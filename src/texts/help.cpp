@@ -13,7 +13,9 @@ constexpr int kDoubleFrame = 2;
 
 void showHelp(Program& p, const HelpPage& page) {
   const PopupFrame frame{5, 4, page.height, 70, MAKEATTR(0, 3), kDoubleFrame};
-  showUntilKey(p, TrapKey::F1, frame, [&] {
+  // The hint in the bottom frame line opens the about window when clicked.
+  const int bottomRow = frame.row + frame.height - 1;
+  showUntilKey(p, TrapKey::F1, frame, {{bottomRow, cp(kAboutHintLabel), 5}}, [&] {
     WINTITLE(p.con, p.windows, 2, cp(page.title));
     WINTITLE(p.con, p.windows, 4, cp(kAboutHint));
     WINTITLE(p.con, p.windows, 6, cp(page.exitHint));

@@ -22,6 +22,8 @@ struct HelpPage {
 
 // At the left of every help window's bottom frame line.
 inline constexpr std::string_view kAboutHint = "═╡  F5 - о программе ╞";
+// The part of the hint a mouse click on it answers to.
+inline constexpr std::string_view kAboutHintLabel = "F5 - о программе";
 
 extern const HelpPage kInputHelp;
 extern const HelpPage kApproximationHelp;

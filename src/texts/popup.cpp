@@ -1,6 +1,6 @@
 #include "texts/popup.h"
 
-#include <string>
+#include <utility>
 
 namespace magcircuit {
 namespace {
@@ -8,12 +8,11 @@ namespace {
 constexpr int kShadowRight = 2;
 constexpr int kGrow = 1;
 
-// The key is taken here and reaches nothing beneath.
+// The key or click is taken here and reaches nothing beneath.
 void waitForAnyKey(Program& p) {
   for (;;) {
     pollPoint(p);
-    const std::string key = p.con.CONKEY();
-    if (!key.empty()) return;
+    if (p.con.readInput()) return;
     p.con.waitForInput();
   }
 }
@@ -21,7 +20,8 @@ void waitForAnyKey(Program& p) {
 }  // namespace
 
 void showUntilKey(Program& p, TrapKey ownKey, const PopupFrame& frame,
-                  const std::function<void()>& fill) {
+                  std::vector<ClickLabel> clickLabels, const std::function<void()>& fill) {
+  const ScopedClicks clicks(p.clicks, ClickScope{std::move(clickLabels), true});
   TRAPOFF(p.traps, ownKey);
   WINOPEN(p.con, p.windows, frame.row, frame.col, frame.height, frame.width, frame.attr,
           frame.style, kShadowRight, kGrow);

@@ -8,6 +8,7 @@
 
 #include "app/finish.h"
 #include "app/main_sequence.h"
+#include "app/waiting_entry.h"
 #include "core/unwind.h"
 #include "entry/entry_field.h"
 #include "support/screen_text.h"
@@ -18,47 +19,13 @@ namespace magcircuit {
 namespace {
 
 using test::arrow;
+using test::ch;
 using test::dump;
 using test::enter;
 using test::esc;
 using test::fkey;
 
-Key ch(char c) {
-  return Key::ordinary(static_cast<unsigned char>(c));
-}
-
-// One run of the program from its restart point, with an entry waiting at
-// row 3, column 10 (outside every window) over a screen full of text.
-class Session {
- public:
-  Session() {
-    restartPoint(p);
-    test::fillWithText(p.con.screen(), 2);
-    p.state.FieldRow = 3;
-    p.state.FieldCol = 10;
-    // What the entry shows before any key: its marker in the current colours.
-    underEntry = p.con.screen();
-    underEntry.at(3, 10) = Cell{220, static_cast<std::uint8_t>(p.con.attribute())};
-  }
-
-  // Types the keys, one per wait, and runs the entry until it returns.
-  EntryOutcome entry(const std::vector<Key>& keys) {
-    term.typeEach(keys);
-    return GETNUMBER(p);
-  }
-  // Types the keys and runs the entry until it waits with none left; the
-  // screen then shows whatever is open.
-  const Screen& waitingAfter(const std::vector<Key>& keys) {
-    term.typeEach(keys);
-    EXPECT_THROW((void)GETNUMBER(p), test::ScriptExhausted);
-    return p.con.screen();
-  }
-  const Screen& screen() const { return p.con.screen(); }
-
-  test::ScriptedTerminal term;
-  Program p{term};
-  Screen underEntry;
-};
+using Session = test::WaitingEntry;
 
 bool isCreditRow(int row) {
   return std::find(std::begin(test::kCreditRows), std::end(test::kCreditRows), row) !=

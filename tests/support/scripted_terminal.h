@@ -104,6 +104,9 @@ class ScriptedTerminal final : public Terminal {
 };
 
 // Common keys.
+inline Key ch(char c) {
+  return Key::ordinary(static_cast<unsigned char>(c));
+}
 inline Key enter() {
   return Key::ordinary('\r');
 }
