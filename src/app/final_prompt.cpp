@@ -1,5 +1,4 @@
 #include "app/finish.h"
-#include "core/unwind.h"
 #include "entry/entry_field.h"
 #include "screen/cp866.h"
 #include "texts/credits.h"
@@ -11,9 +10,9 @@ void runFinalPrompt(Program& p) {
   p.state.FieldCol = 1;
   // Space has no meaning here: the calculation has already ended, and the
   // result row must not be drawn again over the status line. The value that
-  // Enter delivers is not used.
+  // Enter delivers is not used. A restart request leaves the entry by
+  // RestartUnwind.
   (void)GETNUMBER(p, SpaceRule::Ignored);
-  applyRestartRule(p);
 }
 
 void showExitScreen(Program& p) {

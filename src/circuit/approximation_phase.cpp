@@ -6,7 +6,6 @@
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
-#include "core/unwind.h"
 #include "screen/cp866.h"
 #include "texts/help.h"
 
@@ -35,16 +34,13 @@ FluxResult enterRowOneFlux(Program& p, int i) {
   for (;;) {
     c.Flux[i] = enterValue(p);
     ShowApproxTitle(p);
-    applyRestartRule(p);
     if (c.Flux[i] == 0) {
       rejectZeroFlux(p, i);
       continue;
     }
     c.Flux[i] = fluxFromTyped(c.Flux[i]);
     storeSecantResistance(c, i);
-    applyRestartRule(p);
     if (c.SteelResistance[i] < 0) {
-      applyRestartRule(p);
       rejectWrongSign(p, i, Reentry::VoltageAndFlux);
       return FluxResult::WrongSign;
     }
@@ -53,7 +49,6 @@ FluxResult enterRowOneFlux(Program& p, int i) {
 }
 
 void enterRowOneBranch(Program& p, int i) {
-  applyRestartRule(p);
   p.state.FieldRow = tableScreenRow(1);
   do {
     p.state.FieldCol = voltageCol(i);
@@ -61,7 +56,6 @@ void enterRowOneBranch(Program& p, int i) {
     // Also takes away the alert of a rejected pair.
     ShowApproxTitle(p);
     p.state.FieldCol += 8;
-    applyRestartRule(p);
   } while (enterRowOneFlux(p, i) == FluxResult::WrongSign);
   writeAt(p.con, tableScreenRow(1), noErrorCol(i), "-");
   accumulateBranch(p.calc, i);
@@ -73,7 +67,6 @@ void runApproximationPhase(Program& p) {
   p.state.FieldRow = kIterationTableTop;
   p.state.FieldCol = 1;
   p.con.CONMOVE(p.state.FieldRow, p.state.FieldCol);
-  applyRestartRule(p);
   drawIterationTable(p.con);
   ShowApproxTitle(p);
   TRAPSET(p.traps, TrapKey::F1, [&p] { HELPSCREEN2(p); });

@@ -4,7 +4,6 @@
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
-#include "core/unwind.h"
 #include "screen/cp866.h"
 
 namespace magcircuit {
@@ -27,12 +26,10 @@ void drawInputTable(Program& p) {
 // IW of branch i in columns 16..22, Rm0/100000 in the six columns after it.
 void enterBranch(Program& p, int i) {
   CalcState& c = p.calc;
-  applyRestartRule(p);
   p.state.FieldRow = kInputEntryRow;
   p.state.FieldCol = 15 * i + 2;
   c.Mmf[i] = enterValue(p);
   p.state.FieldCol += 8;
-  applyRestartRule(p);
   c.GapResistance[i] = stored(kGapScale * enterValue(p));
   c.InputSum = stored((static_cast<double>(c.Mmf[i]) + c.InputSum) + c.GapResistance[i]);
 }

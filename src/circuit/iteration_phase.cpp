@@ -8,7 +8,6 @@
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
-#include "core/unwind.h"
 #include "entry/entry_field.h"
 #include "texts/help.h"
 
@@ -20,7 +19,6 @@ void seedStep(Program& p) {
   CalcState& c = p.calc;
   storeNodeVoltage(c);
   for (int i = 1; i <= 3; ++i) {
-    applyRestartRule(p);
     storeNewBranchVoltage(c, i);
     c.PrevBranchError[i] = branchError(c, i);
     c.BranchVoltage[i] = c.NewBranchVoltage[i];
@@ -35,7 +33,6 @@ bool enterFlux(Program& p, int i) {
   CalcState& c = p.calc;
   for (;;) {
     if (GETNUMBER(p) == EntryOutcome::Finish) return false;
-    applyRestartRule(p);
     c.Flux[i] = fluxFromTyped(p.state.EnteredValue);
     ShowIterationTitle(p);
     // A voltage of 0 has no secant resistance to check: the branch keeps the
@@ -46,9 +43,7 @@ bool enterFlux(Program& p, int i) {
       continue;
     }
     storeSecantResistance(c, i);
-    applyRestartRule(p);
     if (c.SteelResistance[i] < 0) {
-      applyRestartRule(p);
       rejectWrongSign(p, i, Reentry::Flux);
       continue;
     }

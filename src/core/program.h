@@ -50,6 +50,10 @@ inline void pollPoint(Program& p) {
 }
 
 // The restart rule: a raised restart request abandons the phase at once.
+// Only the F10 handler raises it, and handlers run only at poll points, which
+// inside a phase are the passes of the entry field's wait. The entry field
+// applies the rule in every pass, right after its poll point, so it is where
+// every phase sees a request; a check anywhere else could never find one set.
 inline void applyRestartRule(const Program& p) {
   if (p.state.RestartRequested) throw RestartUnwind{};
 }

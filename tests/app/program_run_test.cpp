@@ -7,7 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/finish.h"
 #include "app/main_sequence.h"
+#include "circuit/phases.h"
+#include "core/unwind.h"
 #include "screen/cp866.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
@@ -115,6 +118,45 @@ TEST(ProgramRun, RepeatStartsANewInputAsAtFirst) {
     EXPECT_EQ(run.p.con.screen(), expected) << dump(run.p.con.screen());
     EXPECT_EQ(run.p.restarts, 2);
     EXPECT_EQ(run.p.state.IterationNo, 2);
+  }
+}
+
+// One pass of the main sequence, from the restart point to the final prompt.
+void onePass(Program& p) {
+  restartPoint(p);
+  runInputPhase(p);
+  runApproximationPhase(p);
+  runIterationPhase(p);
+  runFinalPrompt(p);
+}
+
+// "Повторить ввод" while each kind of entry waits: the entry sees the request
+// as soon as the menu has closed and leaves the pass at once, so the screen
+// stays as the entry left it, with its text and marker, and nothing more is
+// drawn, computed or sounded.
+TEST(ProgramRun, RepeatLeavesThePassWithTheScreenAsTheEntryLeftIt) {
+  const RestartCase cases[] = {
+      {"an IW cell", Script{}.values({"800", "3"}).text("5")},
+      {"an Rm0/100000 cell", Script{}.values({"800"}).text("3")},
+      {"a voltage of row 1", Script{}.values({"800", "3", "500", "2", "0", "4"}).text("2")},
+      {"a flux of row 1", Script{}.values({"800", "3", "500", "2", "0", "4", "200"}).text("1.3")},
+      {"a flux after a zero flux",
+       Script{}.values({"800", "3", "500", "2", "0", "4", "200", "0"}).text("1")},
+      {"a flux of table row 3", Script{}.circuitThroughRow(2).text("1")},
+      {"the final prompt", Script{}.circuitThroughRow(3).text(" 7")},
+  };
+  for (const RestartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun waiting{c.script};
+    EXPECT_THROW(onePass(waiting.p), test::ScriptExhausted);
+    Script repeated = c.script;
+    ProgramRun run{repeated.repeat()};
+    EXPECT_THROW(onePass(run.p), RestartUnwind);
+    EXPECT_EQ(run.p.con.screen(), waiting.p.con.screen()) << dump(run.p.con.screen());
+    EXPECT_EQ(run.term.beeps, waiting.term.beeps);
+    EXPECT_EQ(run.p.state.EnteredValue, waiting.p.state.EnteredValue);
+    EXPECT_EQ(run.p.state.IterationNo, waiting.p.state.IterationNo);
+    EXPECT_EQ(run.p.windows.WindowCount, 0);
   }
 }
 
