@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 // Under the address sanitizer its reports end the program without a
 // signal; the terminal is given back from its death callback instead.
@@ -26,8 +27,40 @@
 namespace magcircuit::signals {
 namespace {
 
-constexpr std::array kNoted = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP};
-constexpr std::array kFatal = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals sent from outside whose default action ends the program: noted,
+// and acted on at the program's next wait, once the terminal is restored.
+// (SIGPIPE is ignored: a write to a terminal that went away fails instead.)
+constexpr std::array kEndingFixed = {
+    SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Signals the terminal layer acts on that end nothing.
+constexpr std::array kOtherNoted = {SIGWINCH, SIGCONT, SIGTSTP};
+// Signals of a fault in the program itself: it cannot wait, so the handler
+// gives the terminal back at once.
+constexpr std::array kFatal = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+// The ending signals, the real-time ones included (their number is known
+// only when the program runs).
+std::vector<int> endingSignals() {
+  std::vector<int> all(kEndingFixed.begin(), kEndingFixed.end());
+#ifdef SIGRTMIN
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
+#endif
+  return all;
+}
+
+std::vector<int> notedSignals() {
+  std::vector<int> all = endingSignals();
+  all.insert(all.end(), kOtherNoted.begin(), kOtherNoted.end());
+  return all;
+}
 
 int gPipe[2] = {-1, -1};
 
@@ -115,7 +148,7 @@ void install() {
   stack.ss_sp = gAltStack;
   stack.ss_size = sizeof gAltStack;
   ::sigaltstack(&stack, nullptr);
-  for (int sig : kNoted) {
+  for (int sig : notedSignals()) {
     // A signal the program was started to ignore (nohup, a background job
     // of a plain shell) stays ignored.
     struct sigaction old {};
@@ -132,7 +165,7 @@ void install() {
 }
 
 void uninstall() {
-  for (int sig : kNoted) {
+  for (int sig : notedSignals()) {
     struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
     setHandler(sig, SIG_DFL, 0);
@@ -159,7 +192,8 @@ std::vector<int> takeCaught() {
 }
 
 bool isEnding(int sig) {
-  return sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT;
+  const std::vector<int> ending = endingSignals();
+  return std::find(ending.begin(), ending.end(), sig) != ending.end();
 }
 
 void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const termios& modes,
