@@ -3,9 +3,12 @@
 
 #include "circuit/phase_fixture.h"
 #include "core/unwind.h"
+#include "support/case_names.h"
 
 namespace magcircuit::test {
 namespace {
+
+using test::PrintTo;
 
 constexpr std::string_view kT1 =
     "                 В В О Д   М Д С   И   R 0   М А Г Н И Т Н Ы Х                 ";
@@ -84,7 +87,6 @@ TEST_F(InputPhaseTest, EachCellOpensWhereTheLastOneClosed) {
 struct ZeroSumCase {
   const char* name;
   std::array<std::string_view, 6> cells;
-  friend void PrintTo(const ZeroSumCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InputZeroSumTest : public PhaseTest, public ::testing::WithParamInterface<ZeroSumCase> {};
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ZeroSumCase{"AllEmpty", {"", "", "", "", "", ""}},
                       ZeroSumCase{"MmfCancelledByNegativeGap", {"50000", "-.5", "", "", "", ""}},
                       ZeroSumCase{"ZerosTyped", {"0", "-0", "0.0", ".", "-", "00"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(InputPhaseTest, AcceptedAfterARedraw) {
   runInput({"", "", "", "", "", "", "1", "", "", "", "", ""});

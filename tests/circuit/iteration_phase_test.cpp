@@ -8,9 +8,12 @@
 
 #include "circuit/phase_fixture.h"
 #include "core/unwind.h"
+#include "support/case_names.h"
 
 namespace magcircuit::test {
 namespace {
+
+using test::PrintTo;
 
 constexpr std::string_view kT3 =
     "               П О С Л Е Д О В А Т Е Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я         ";
@@ -76,7 +79,6 @@ struct RejectedFlux {
   std::string_view typed;
   int branch;
   std::string_view alert;
-  friend void PrintTo(const RejectedFlux& c, std::ostream* os) { *os << c.name; }
 };
 
 class RowTwoRejectionTest : public ConvergingCircuitTest,
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedFlux{"PositiveForNegativeVoltage", {"1.015", ".164"}, "1.01", 3, kE3},
                       RejectedFlux{"Zero", {"1.015"}, "0", 2, kE1},
                       RejectedFlux{"Empty", {}, "", 1, kE1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(ConvergingCircuitTest, AcceptedFluxAfterARejectionRestoresTheTitle) {
   enter({"-1", "1.015"});
@@ -164,7 +166,6 @@ struct LastRowCase {
   int count;
   std::string_view alert;
   int beeps;
-  friend void PrintTo(const LastRowCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LastRowTest : public PhaseTest, public ::testing::WithParamInterface<LastRowCase> {};
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, LastRowTest,
                                          9,
                                          kE4,
                                          1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // Branch 1's Mmf equals the seed's node voltage, every value exact in binary:
 // its next voltage is exactly 0 while its secant resistance 10134 / 0.125 =

@@ -6,11 +6,14 @@
 
 #include <functional>
 
+#include "support/case_names.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
 namespace magcircuit::test {
 namespace {
+
+using test::PrintTo;
 
 struct StatusCase {
   const char* name;
@@ -21,7 +24,6 @@ struct StatusCase {
   int attrAfter;  // current attribute afterwards
   int beeps;
   int rowAfter, colAfter;  // output position afterwards
-  friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StatusLineTest : public ::testing::TestWithParam<StatusCase> {};
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CalculationEnded", ShowCalculationEnded, 13,
             "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ", 168,
             168, 0, 25, 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(StatusLineLatinLetters, UmInTheSignsAlertAndRInTheInputTitle) {
   ScriptedTerminal term;

@@ -8,23 +8,15 @@
 #include "core/program.h"
 #include "core/unwind.h"
 #include "entry/entry_field.h"
+#include "support/key_names.h"
 #include "support/scripted_terminal.h"
 
 namespace magcircuit {
 namespace {
 
 using test::fkey;
+using test::keyName;
 using test::shiftF;
-
-std::string keyName(const std::string& key) {
-  if (key.size() == 2 && key[0] == '\0') {
-    return "x" + std::to_string(static_cast<unsigned char>(key[1]));
-  }
-  if (key == "\r") return "Enter";
-  if (key == "\x1b") return "Esc";
-  if (key == " ") return "Space";
-  return key;
-}
 
 const char* trapName(TrapKey key) {
   switch (key) {
@@ -137,25 +129,17 @@ TEST_F(TrapsTest, ScriptedPresses) {
        "1 [F1 a ] 2 Enter",
        true},
       {"Shift+F1 is F1", screens, {{shiftF(1)}, {k('a')}, {enter}}, "[F1 a ] Enter", true},
-      {"Ctrl+F5 is F5",
-       screens,
-       {{Key::extended(scan::kCtrlF1 + 4, 5)}, {k('a')}, {enter}},
-       "[F5 a ] Enter",
-       true},
-      {"Alt+F10 is F10",
-       screens,
-       {{Key::extended(scan::kAltF1 + 9, 10)}, {esc}, {enter}},
-       "[F10 Esc ] Enter",
-       true},
+      {"Ctrl+F5 is F5", screens, {{test::ctrlF(5)}, {k('a')}, {enter}}, "[F5 a ] Enter", true},
+      {"Alt+F10 is F10", screens, {{test::altF(10)}, {esc}, {enter}}, "[F10 Esc ] Enter", true},
       {"F1 in its own handler is an ordinary key",
        screens,
        {{fkey(1)}, {fkey(1)}, {enter}},
-       "[F1 x59 ] Enter",
+       "[F1 F1 ] Enter",
        true},
       {"Shift+F5 in its own handler is an ordinary key",
        screens,
        {{fkey(5)}, {shiftF(5)}, {enter}},
-       "[F5 x88 ] Enter",
+       "[F5 Shift+F5 ] Enter",
        true},
       {"F5 inside F1 nests",
        screens,
@@ -187,7 +171,7 @@ TEST_F(TrapsTest, ScriptedPresses) {
        {{k('1'), fkey(1), k('2')}, {enter}},
        "[F1 1 ] 2 Enter",
        true},
-      {"F2 is not trapped", screens, {{fkey(2)}, {shiftF(3)}, {enter}}, "x60 x86 Enter", true},
+      {"F2 is not trapped", screens, {{fkey(2)}, {shiftF(3)}, {enter}}, "F2 Shift+F3 Enter", true},
   };
   runScripts(cases);
 }
@@ -219,7 +203,7 @@ TEST_F(TrapsTest, KeysAreOffUntilArmed) {
   TRAPSET(p.traps, TrapKey::F1, [this] { note("F1!"); });
   term.typeEach({fkey(1), test::enter()});
   readUntilEnter();
-  EXPECT_EQ(log, "x59 Enter");
+  EXPECT_EQ(log, "F1 Enter");
 }
 
 TEST_F(TrapsTest, OneHandlerPerPollPoint) {

@@ -45,11 +45,11 @@ std::vector<Key> otherKeys() {
           cyrillic("я"),
           test::arrow(scan::kLeft),
           test::arrow(scan::kUp),
-          Key::extended(60, 2),  // F2
-          Key::extended(255),    // an unknown sequence
-          Key::extended(13),     // extended, though its scan code reads as Enter
-          Key::extended('5'),    // ... as a digit
-          Key::extended('-')};   // ... as a minus
+          test::fkey(2),
+          test::arrow(scan::kUnknown),
+          Key::extended(13),    // extended, though its scan code reads as Enter
+          Key::extended('5'),   // ... as a digit
+          Key::extended('-')};  // ... as a minus
 }
 
 class EntryFieldTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "core/traps.h"
 #include "screen/cp866.h"
+#include "support/key_names.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
@@ -146,8 +147,7 @@ TEST_F(MenuTest, EveryKeyOfTheTableMovesTheBarItsWay) {
   };
   for (const MoveCase& c : cases) {
     menu.MenuChoice = 1;
-    EXPECT_EQ(choose({c.key, enter()}), c.choice)
-        << "key of " << c.key.text.size() << " chars, last " << int(c.key.text.back());
+    EXPECT_EQ(choose({c.key, enter()}), c.choice) << test::keyName(c.key);
   }
 }
 

@@ -50,7 +50,17 @@ struct CentreCase {
   int left, right;
   int length;
   int firstCol;
+  friend void PrintTo(const CentreCase& c, std::ostream* os) {
+    *os << c.length << " characters between columns " << c.left << " and " << c.right
+        << " from column " << c.firstCol;
+  }
 };
+
+std::string centreCaseName(const ::testing::TestParamInfo<CentreCase>& info) {
+  const CentreCase& c = info.param;
+  return "Length" + std::to_string(c.length) + "InColumns" + std::to_string(c.left) + "To" +
+         std::to_string(c.right);
+}
 
 class PrintCentred : public ::testing::TestWithParam<CentreCase> {};
 
@@ -67,7 +77,8 @@ TEST_P(PrintCentred, StartsAtCentreMinusHalfLength) {
 INSTANTIATE_TEST_SUITE_P(Examples, PrintCentred,
                          ::testing::Values(CentreCase{20, 56, 16, 30}, CentreCase{11, 69, 22, 29},
                                            CentreCase{40, 40, 5, 38}, CentreCase{11, 69, 3, 39},
-                                           CentreCase{20, 57, 9, 34}));
+                                           CentreCase{20, 57, 9, 34}),
+                         centreCaseName);
 
 TEST(Primitives, FillAndAttrCoverExactlyTheRectangle) {
   Screen s = patterned();

@@ -122,6 +122,13 @@ inline Key fkey(int n) {
 inline Key shiftF(int n) {
   return Key::extended(static_cast<unsigned char>(scan::kShiftF1 + n - 1), n);
 }
+inline Key ctrlF(int n) {
+  return Key::extended(static_cast<unsigned char>(scan::kCtrlF1 + n - 1), n);
+}
+inline Key altF(int n) {
+  return Key::extended(static_cast<unsigned char>(scan::kAltF1 + n - 1), n);
+}
+// Any extended key that is not a function key: an arrow, Home, PgDn, ...
 inline Key arrow(int scanCode) {
   return Key::extended(static_cast<unsigned char>(scanCode));
 }
