@@ -25,7 +25,7 @@ void EndCalculation(Program& p) {
   ProgramState& s = p.state;
   const CalcState& c = p.calc;
   Console& con = p.con;
-  ShowCalculationEnded(p);
+  showCalculationEnded(p);
   con.CONCOLOR(15, 1);
   writeAt(con, s.FieldRow, 1, cp(EmptyRowLine));
   // Back to the last completed row.

@@ -10,39 +10,39 @@ namespace {
 constexpr int kStatusRow = 25;
 constexpr int kTableRowOne = 9;
 
-// T1: input of MMF and magnetic R0
+// Input of MMF and magnetic R0
 inline constexpr std::string_view kInputTitle =
     "                 В В О Д   М Д С   И   R 0   М А Г Н И Т Н Ы Х                 ";
 
-// T2: setting the initial approximations
+// Setting the initial approximations
 inline constexpr std::string_view kApproxTitle =
     "               З А Д А Н И Е   Н А Ч А Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я       ";
 
-// T3: successive approximations
+// Successive approximations
 inline constexpr std::string_view kIterationTitle =
     "               П О С Л Е Д О В А Т Е Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я         ";
 
-// E1: Ф must not be 0
+// An error in the value of Ф: Ф must not be 0
 inline constexpr std::string_view kZeroFluxAlert =
     "              О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )            ";
 
-// E2: the signs of Ф or Um(i), row 1
+// An error in the signs of Ф or Um(i), row 1
 inline constexpr std::string_view kSignsAlert =
     "                 О Ш И Б К А   В   З Н А К А Х   Ф   И Л И   Um(i)             ";
 
-// E3: the sign of Ф, rows 2 to 8
+// An error in the sign of Ф, rows 2 to 8
 inline constexpr std::string_view kFluxSignAlert =
     "                         О Ш И Б К А   В   З Н А К Е   Ф                       ";
 
-// E4: the process diverges
+// The process diverges: check the data
 inline constexpr std::string_view kDivergenceAlert =
     "  П Р О Ц Е С С   Р А С Х О Д И Т С Я  !   П Р О В Е Р Ь Т Е   Д А Н Н Ы Е     ";
 
-// E5: too many iterations
+// Too many iterations: check the data
 inline constexpr std::string_view kTooManyIterationsAlert =
     "  С Л И Ш К О М  М Н О Г О  И Т Е Р А Ц И Й   П Р О В Е Р Ь Т Е  Д А Н Н Ы Е   ";
 
-// E6: calculation finished
+// The calculation is finished
 inline constexpr std::string_view kCalculationEndedAlert =
     "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ";
 
@@ -100,7 +100,7 @@ void ShowTooManyIterations(Program& p) {
   writeStatus(p.con, 14, 4, kTooManyIterationsAlert);
 }
 
-void ShowCalculationEnded(Program& p) {
+void showCalculationEnded(Program& p) {
   writeStatus(p.con, 24, 10, kCalculationEndedAlert);
 }
 

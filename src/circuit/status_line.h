@@ -20,6 +20,6 @@ void ShowSignError(Program& p);
 // The ends of the calculation; their colours stay for the final prompt.
 void ShowDivergence(Program& p);         // beeps first; yellow on red
 void ShowTooManyIterations(Program& p);  // yellow on red
-void ShowCalculationEnded(Program& p);   // blinking dark grey on green
+void showCalculationEnded(Program& p);   // blinking dark grey on green
 
 }  // namespace magcircuit

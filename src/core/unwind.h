@@ -1,6 +1,7 @@
 #pragma once
-// The program's ways out of deep code. They are thrown only where the rules
-// say the interrupted work is abandoned, and caught by the main sequence.
+// The program's ways out of deep code, thrown only where the interrupted
+// work is abandoned: a restart and the finish are caught by the main
+// sequence, a failed calculation by main().
 
 namespace magcircuit {
 

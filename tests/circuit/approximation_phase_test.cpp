@@ -7,9 +7,9 @@
 namespace magcircuit::test {
 namespace {
 
-constexpr std::string_view kT2 =
+constexpr std::string_view kApproxTitle =
     "               З А Д А Н И Е   Н А Ч А Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я       ";
-constexpr std::string_view kE2 =
+constexpr std::string_view kSignsAlert =
     "                 О Ш И Б К А   В   З Н А К А Х   Ф   И Л И   Um(i)             ";
 
 const std::array<std::string_view, 5> kHead = {
@@ -43,7 +43,7 @@ TEST_F(ApproximationPhaseTest, DrawsTheIterationTableCellForCell) {
   EXPECT_EQ(text(9, 11, 80), columns(kEmptyRow, 11, 80));
   EXPECT_EQ(text(24, 1, 80), std::string(kBottom) + "   ");
   for (int row = 4; row <= 24; ++row) EXPECT_TRUE(attrIs(row, 1, 80, kWhiteOnBlue)) << row;
-  EXPECT_EQ(text(25, 1, 79), kT2);
+  EXPECT_EQ(text(25, 1, 79), kApproxTitle);
   EXPECT_TRUE(attrIs(25, 1, 79, kBlackOnBrown));
   EXPECT_TRUE(waitsAt(9, 10));
   EXPECT_EQ(p.con.attribute(), kWhiteOnBlue);
@@ -59,7 +59,7 @@ TEST_F(ApproximationPhaseTest, AcceptedPairsGetADashAndTheBranchesFollowInOrder)
   EXPECT_EQ(p.calc.BranchVoltage[1], 200.0f);
   // 1.371 / 1000 rounded once: one step above the float nearest to 0.001371.
   EXPECT_EQ(p.calc.Flux[1], 0x1.676642p-10f);
-  EXPECT_EQ(text(25, 1, 79), kT2);
+  EXPECT_EQ(text(25, 1, 79), kApproxTitle);
 }
 
 TEST_F(ApproximationPhaseTest, ZeroFluxIsAskedForAgainWithTheAlertStanding) {
@@ -67,7 +67,7 @@ TEST_F(ApproximationPhaseTest, ZeroFluxIsAskedForAgainWithTheAlertStanding) {
   enter({"50", "0.000"});
   term.typeText("2");
   EXPECT_THROW(runApproximationPhase(p), ScriptExhausted);
-  EXPECT_EQ(text(25, 1, 79), kE1);
+  EXPECT_EQ(text(25, 1, 79), kZeroFluxAlert);
   EXPECT_TRUE(attrIs(25, 1, 79, kYellowOnRed));
   EXPECT_EQ(term.beeps, 1);
   EXPECT_EQ(text(9, 10, 24), "50    │ 2▄  0  ");
@@ -79,7 +79,7 @@ TEST_F(ApproximationPhaseTest, ZeroFluxOfAnEmptyCellThenAcceptedFlux) {
   enter({"50", "", "2"});
   EXPECT_THROW(runApproximationPhase(p), ScriptExhausted);
   EXPECT_EQ(term.beeps, 1);
-  EXPECT_EQ(text(25, 1, 79), kT2);
+  EXPECT_EQ(text(25, 1, 79), kApproxTitle);
   EXPECT_EQ(text(9, 10, 24), "50    │ 2      ");
   EXPECT_EQ(text(9, 60, 64), "  -  ");
   EXPECT_TRUE(waitsAt(9, 27));
@@ -88,7 +88,7 @@ TEST_F(ApproximationPhaseTest, ZeroFluxOfAnEmptyCellThenAcceptedFlux) {
 TEST_F(ApproximationPhaseTest, OppositeSignsBlankBothCellsAndAskForTheVoltageAgain) {
   enter({"12345", "-2"});
   EXPECT_THROW(runApproximationPhase(p), ScriptExhausted);
-  EXPECT_EQ(text(25, 1, 79), kE2);
+  EXPECT_EQ(text(25, 1, 79), kSignsAlert);
   EXPECT_TRUE(attrIs(25, 1, 79, kYellowOnRed));
   EXPECT_EQ(term.beeps, 1);
   // Five places of the voltage, four of the flux; the field's closing blank after

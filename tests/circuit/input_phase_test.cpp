@@ -10,7 +10,7 @@ namespace {
 
 using test::PrintTo;
 
-constexpr std::string_view kT1 =
+constexpr std::string_view kInputTitle =
     "                 В В О Д   М Д С   И   R 0   М А Г Н И Т Н Ы Х                 ";
 
 const std::array<std::string_view, 10> kTable = {
@@ -44,7 +44,7 @@ TEST_F(InputPhaseTest, DrawsTitleAndTableCellForCell) {
   // The unit under branch 1 is the Latin A, under branches 2 and 3 the Cyrillic one.
   EXPECT_EQ(screen().at(13, 19).ch, 'A');
   EXPECT_EQ(screen().at(13, 34).ch, 128);
-  EXPECT_EQ(text(25, 1, 79), kT1);
+  EXPECT_EQ(text(25, 1, 79), kInputTitle);
   EXPECT_TRUE(attrIs(25, 1, 79, kBlackOnBrown));
   EXPECT_EQ(screen().at(25, 80), (Cell{' ', kWhiteOnBlue}));
   for (int row = 2; row <= 6; ++row) EXPECT_EQ(text(row, 1, 80), std::string(80, ' '));
@@ -63,7 +63,7 @@ TEST_F(InputPhaseTest, CellsAreAskedForInOrderAndStored) {
   EXPECT_EQ(p.calc.GapResistance[2], -25000.0f);
   EXPECT_EQ(p.calc.GapResistance[3], 250000.0f);
   EXPECT_EQ(term.beeps, 0);
-  EXPECT_EQ(text(25, 1, 79), kT1);
+  EXPECT_EQ(text(25, 1, 79), kInputTitle);
 }
 
 TEST_F(InputPhaseTest, EachCellOpensWhereTheLastOneClosed) {
@@ -96,7 +96,7 @@ TEST_P(InputZeroSumTest, TableIsDrawnAgainAndInputStartsOver) {
   EXPECT_THROW(runInputPhase(p), ScriptExhausted);
   EXPECT_EQ(text(15, 1, 79), kEntryRowWaiting) << dump(screen());
   EXPECT_TRUE(waitsAt(15, 17));
-  EXPECT_EQ(text(25, 1, 79), kT1);
+  EXPECT_EQ(text(25, 1, 79), kInputTitle);
   EXPECT_EQ(term.beeps, 0);
 }
 

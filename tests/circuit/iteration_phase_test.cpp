@@ -15,15 +15,15 @@ namespace {
 
 using test::PrintTo;
 
-constexpr std::string_view kT3 =
+constexpr std::string_view kIterationTitle =
     "               П О С Л Е Д О В А Т Е Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я         ";
-constexpr std::string_view kE3 =
+constexpr std::string_view kFluxSignAlert =
     "                         О Ш И Б К А   В   З Н А К Е   Ф                       ";
-constexpr std::string_view kE4 =
+constexpr std::string_view kDivergenceAlert =
     "  П Р О Ц Е С С   Р А С Х О Д И Т С Я  !   П Р О В Е Р Ь Т Е   Д А Н Н Ы Е     ";
-constexpr std::string_view kE5 =
+constexpr std::string_view kTooManyIterationsAlert =
     "  С Л И Ш К О М  М Н О Г О  И Т Е Р А Ц И Й   П Р О В Е Р Ь Т Е  Д А Н Н Ы Е   ";
-constexpr std::string_view kE6 =
+constexpr std::string_view kCalculationEndedAlert =
     "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ";
 
 // A converging circuit; fluxes read off the curve 2.4 Um / (150 + |Um|) at
@@ -59,7 +59,7 @@ TEST_F(ConvergingCircuitTest, RowsShowTheComputedVoltagesAndErrors) {
   // Row 1 keeps the typed pairs and its dashes.
   EXPECT_EQ(text(tableRow(1), 1, 80),
             " ║  1  │ 200   │ 1.371  │ 50    │ .600   │ -150  │ -1.20  │  -  │  -  │  -  ║   ");
-  EXPECT_EQ(text(25, 1, 79), kT3);
+  EXPECT_EQ(text(25, 1, 79), kIterationTitle);
   EXPECT_TRUE(attrIs(25, 1, 79, kBlackOnBrown));
   EXPECT_TRUE(waitsAt(tableRow(4), 18));
   EXPECT_EQ(p.state.IterationNo, 4);
@@ -103,16 +103,17 @@ TEST_P(RowTwoRejectionTest, AlertBeepAndTheFluxAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fluxes, RowTwoRejectionTest,
-    ::testing::Values(RejectedFlux{"NegativeForPositiveVoltage", {}, "-1", 1, kE3},
-                      RejectedFlux{"PositiveForNegativeVoltage", {"1.015", ".164"}, "1.01", 3, kE3},
-                      RejectedFlux{"Zero", {"1.015"}, "0", 2, kE1},
-                      RejectedFlux{"Empty", {}, "", 1, kE1}),
+    ::testing::Values(
+        RejectedFlux{"NegativeForPositiveVoltage", {}, "-1", 1, kFluxSignAlert},
+        RejectedFlux{"PositiveForNegativeVoltage", {"1.015", ".164"}, "1.01", 3, kFluxSignAlert},
+        RejectedFlux{"Zero", {"1.015"}, "0", 2, kZeroFluxAlert},
+        RejectedFlux{"Empty", {}, "", 1, kZeroFluxAlert}),
     test::CaseName());
 
 TEST_F(ConvergingCircuitTest, AcceptedFluxAfterARejectionRestoresTheTitle) {
   enter({"-1", "1.015"});
   EXPECT_THROW(runIterationPhase(p), ScriptExhausted);
-  EXPECT_EQ(text(25, 1, 79), kT3);
+  EXPECT_EQ(text(25, 1, 79), kIterationTitle);
   EXPECT_EQ(text(tableRow(2), 18, 24), "1.015  ");
   EXPECT_TRUE(waitsAt(tableRow(2), 35));
 }
@@ -124,7 +125,7 @@ TEST_F(ConvergingCircuitTest, SpaceInRowThreeHighlightsRowTwo) {
   typeRowTwo();
   term.typeText("7 ");  // typed characters are cleared with the row
   runIterationPhase(p);
-  EXPECT_EQ(text(25, 1, 79), kE6);
+  EXPECT_EQ(text(25, 1, 79), kCalculationEndedAlert);
   EXPECT_TRUE(attrIs(25, 1, 79, kBlinkingGreyOnGreen));
   EXPECT_EQ(text(tableRow(3), 1, 80), kEmptyRow);
   EXPECT_TRUE(attrIs(tableRow(3), 1, 80, kWhiteOnBlue));
@@ -150,7 +151,7 @@ TEST_F(ConvergingCircuitTest, ResultRowShowsTheFluxesAsTheyStand) {
   term.typeText(" ");
   runIterationPhase(p);
   EXPECT_EQ(term.beeps, 1);
-  EXPECT_EQ(text(25, 1, 79), kE6);
+  EXPECT_EQ(text(25, 1, 79), kCalculationEndedAlert);
   EXPECT_EQ(text(tableRow(2), 1, 80),
             " ║  2  │  87.67│  0.89  │  7.440│ -0.11  │ -100.8│ -1.01  │ 26  │ 44  │  9  ║   ");
   EXPECT_EQ(text(tableRow(3), 1, 80), kEmptyRow);
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, LastRowTest,
                                            {"0", "1.015", ".411"},
                                            {"0", "1.015", ".411"}}},
                                          8,
-                                         kE5,
+                                         kTooManyIterationsAlert,
                                          0},
                              // counts after rows 2..8: 1 2 3 4 7 8 9
                              LastRowCase{"NineIsDivergence",
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, LastRowTest,
                                            {"0", "1.015", ".411"},
                                            {"0", "1.015", ".411"}}},
                                          9,
-                                         kE4,
+                                         kDivergenceAlert,
                                          1}),
                          test::CaseName());
 
@@ -241,7 +242,7 @@ TEST_F(PhaseTest, ComputedVoltageOfZeroKeepsTheSecantResistanceOfTheRowBefore) {
   EXPECT_EQ(p.calc.DivergenceCount, 0);
   EXPECT_EQ(text(tableRow(3), 1, 50), " ║  3  │     21│ 1      │    133│ 1      │    -67│");
   EXPECT_TRUE(waitsAt(tableRow(3), 52));
-  EXPECT_EQ(text(25, 1, 79), kT3);
+  EXPECT_EQ(text(25, 1, 79), kIterationTitle);
 }
 
 TEST_F(PhaseTest, AllBranchesFailingDivergeAtTheEndOfRowFour) {
@@ -251,7 +252,7 @@ TEST_F(PhaseTest, AllBranchesFailingDivergeAtTheEndOfRowFour) {
   runIterationPhase(p);
   EXPECT_EQ(p.calc.DivergenceCount, 9);
   EXPECT_EQ(p.state.IterationNo, 4);
-  EXPECT_EQ(text(25, 1, 79), kE4);
+  EXPECT_EQ(text(25, 1, 79), kDivergenceAlert);
   EXPECT_EQ(term.beeps, 1);
   for (int n = 2; n <= 4; ++n) {
     EXPECT_EQ(text(tableRow(n), 1, 80),

@@ -20,7 +20,7 @@ constexpr int tableRow(int n) {
 }
 
 // Texts several phases show, as the student sees them.
-inline constexpr std::string_view kE1 =
+inline constexpr std::string_view kZeroFluxAlert =
     "              О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )            ";
 inline constexpr std::string_view kEmptyRow =
     " ║     │       │        │       │        │       │        │     │     │     ║   ";

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
             "  С Л И Ш К О М  М Н О Г О  И Т Е Р А Ц И Й   П Р О В Е Р Ь Т Е  Д А Н Н Ы Е   ", 78,
             78, 0, 25, 80},
         StatusCase{
-            "CalculationEnded", ShowCalculationEnded, 13,
+            "CalculationEnded", showCalculationEnded, 13,
             "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ", 168,
             168, 0, 25, 80}),
     test::CaseName());

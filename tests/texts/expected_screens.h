@@ -1,7 +1,7 @@
 #pragma once
-// The help and about windows cell for cell, drawn here from their published
-// layout (absolute rows and columns), for comparing with what the program
-// draws over a given screen.
+// The help and about windows cell for cell, drawn here on their own from
+// their absolute rows and columns, for comparing with what the program draws
+// over a given screen.
 #include <string>
 #include <string_view>
 #include <vector>
