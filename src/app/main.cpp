@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,8 +13,11 @@
 #include "app/locale_dir.h"
 #include "app/main_sequence.h"
 #include "app/messages.h"
+#include "app/work_end.h"
+#include "app/work_record.h"
 #include "core/unwind.h"
 #include "terminal/unix/profile_reader.h"
+#include "terminal/unix/tty_io.h"
 #include "terminal/unix/tty_terminal.h"
 #include "texts/credits.h"
 #include "texts/too_small.h"
@@ -28,6 +32,24 @@ constexpr std::string_view kFaultReport =
 
 void put(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// After an ending signal the terminal may have stopped reading, and the
+// signal must still end the program: on a terminal the record goes out
+// through a non-blocking descriptor of its own, given up after a short wait.
+void putBeforeSignalEnd(const TtyTerminal& terminal, std::string_view text) {
+  if (!::isatty(STDOUT_FILENO)) {
+    put(stdout, text);
+    std::fflush(stdout);
+    return;
+  }
+  if (terminal.outputGone()) return;
+  const int fd = ownTerminalDescriptor(STDOUT_FILENO);
+  if (fd == STDOUT_FILENO) return;  // the shell's own descriptor must stay blocking
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::size_t written = 0;
+  (void)writeWatching(fd, text, -1, written);
+  ::close(fd);
 }
 
 // Ends the program the way the signal would have, now that the terminal
@@ -47,15 +69,21 @@ struct Outcome {
   std::string err;
 };
 
-Outcome runProgramOn(TtyTerminal& terminal) {
+// The record of the student's work is taken from the program before its
+// screen is left, so the program outlives the run.
+Outcome runProgramOn(TtyTerminal& terminal, Program& program) {
   try {
-    Program program(terminal);
     runProgram(program);
-    return {0, 0, terminal.localText(std::string(kCreditLine) + "\n"), {}};
+    return {0, 0, terminal.localText(endRecord(program.log)), {}};
   } catch (const ArithmeticFault&) {
-    return {3, 0, {}, terminal.localText(kFaultReport)};
+    closeRunLog(program, CalculationState::ArithmeticFault);
+    // The data that caused the fault first, then the report.
+    return {3, 0, terminal.localText(workOnScreen(program.log)), terminal.localText(kFaultReport)};
   } catch (const TerminalEnd& end) {
-    return {1, end.signal, {}, {}};
+    closeRunLog(program, CalculationState::Interrupted);
+    // After a hangup there is no terminal left to print on.
+    const bool printed = end.signal != 0 && end.signal != SIGHUP;
+    return {1, end.signal, printed ? terminal.localText(endRecord(program.log)) : "", {}};
   } catch (const ProgrammingError& e) {
     return {70, 0, {}, "magcircuit: internal error: " + e.what + "\n"};
   } catch (const std::exception& e) {
@@ -64,12 +92,18 @@ Outcome runProgramOn(TtyTerminal& terminal) {
 }
 
 int runOnTerminal(TtyTerminal& terminal) {
-  const Outcome outcome = runProgramOn(terminal);
+  Program program(terminal);
+  const Outcome outcome = runProgramOn(terminal, program);
   // Every way out restores the terminal here, before anything is printed.
   terminal.restore();
+  if (outcome.signal != 0) {
+    putBeforeSignalEnd(terminal, outcome.out);
+    return endBySignal(outcome.signal);
+  }
   put(stdout, outcome.out);
+  std::fflush(stdout);
   put(stderr, outcome.err);
-  return outcome.signal != 0 ? endBySignal(outcome.signal) : outcome.status;
+  return outcome.status;
 }
 
 // Taking the terminal over can itself be ended by a signal (the terminal

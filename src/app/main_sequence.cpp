@@ -1,6 +1,7 @@
 #include "app/main_sequence.h"
 
 #include "app/finish.h"
+#include "app/work_end.h"
 #include "circuit/phases.h"
 #include "core/unwind.h"
 #include "screen/cp866.h"
@@ -73,11 +74,14 @@ void runProgram(Program& p) {
         break;
       } catch (const RestartUnwind&) {
         // The restart point clears the screen and starts over.
+        abandonCalculation(p);
       }
     }
   } catch (const FinishUnwind&) {
     // "Закончить" from any depth: whatever was open is abandoned.
   }
+  // The work is taken down before the exit screen clears it.
+  closeRunLog(p, CalculationState::Interrupted);
   showExitScreen(p);
 }
 

@@ -6,6 +6,7 @@
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
+#include "circuit/work_log.h"
 #include "screen/cp866.h"
 #include "texts/help.h"
 
@@ -57,6 +58,8 @@ void enterRowOneBranch(Program& p, int i) {
     ShowApproxTitle(p);
     p.state.FieldCol += 8;
   } while (enterRowOneFlux(p, i) == FluxResult::WrongSign);
+  // The accepted flux is the value the last entry delivered.
+  logBranchTaken(p, i, p.calc.BranchVoltage[i], p.state.EnteredValue);
   writeAt(p.con, tableScreenRow(1), noErrorCol(i), "-");
   accumulateBranch(p.calc, i);
 }
@@ -74,6 +77,7 @@ void runApproximationPhase(Program& p) {
   p.calc.SumConductance = 0;
   writeAt(p.con, tableScreenRow(1), kRowNumberCol, "1");
   for (int i = 1; i <= 3; ++i) enterRowOneBranch(p, i);
+  logRowComplete(p, 1);
 }
 
 }  // namespace magcircuit

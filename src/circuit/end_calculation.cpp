@@ -4,6 +4,7 @@
 #include "circuit/field_io.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
+#include "circuit/work_log.h"
 #include "screen/cp866.h"
 
 namespace magcircuit {
@@ -11,10 +12,12 @@ namespace magcircuit {
 bool rowEndsCalculation(Program& p) {
   if (p.calc.DivergenceCount >= kDivergenceLimit) {
     ShowDivergence(p);
+    logCalculationEnded(p, CalculationState::Diverged);
     return true;
   }
   if (p.state.IterationNo >= kLastTableRow) {
     ShowTooManyIterations(p);
+    logCalculationEnded(p, CalculationState::RowLimit);
     return true;
   }
   ++p.state.IterationNo;
@@ -43,6 +46,7 @@ void EndCalculation(Program& p) {
     writeAt(con, s.FieldRow, fluxCol(j), resultFluxText(c.Flux[j]));
     writeAt(con, s.FieldRow, errorCol(j), errorText(c.PrevBranchError[j]));
   }
+  logCalculationEnded(p, CalculationState::EndedBySpace);
 }
 
 }  // namespace magcircuit

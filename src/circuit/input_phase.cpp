@@ -4,6 +4,7 @@
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
+#include "circuit/work_log.h"
 #include "screen/cp866.h"
 
 namespace magcircuit {
@@ -30,7 +31,9 @@ void enterBranch(Program& p, int i) {
   p.state.FieldCol = 15 * i + 2;
   c.Mmf[i] = enterValue(p);
   p.state.FieldCol += 8;
-  c.GapResistance[i] = stored(kGapScale * enterValue(p));
+  const float typedGap = enterValue(p);
+  p.log.typedGap[i] = typedGap;
+  c.GapResistance[i] = stored(kGapScale * typedGap);
   c.InputSum = stored((static_cast<double>(c.Mmf[i]) + c.InputSum) + c.GapResistance[i]);
 }
 
@@ -43,6 +46,7 @@ void runInputPhase(Program& p) {
     p.calc.InputSum = 0;
     for (int i = 1; i <= 3; ++i) enterBranch(p, i);
   } while (p.calc.InputSum == 0);
+  logInputComplete(p);
 }
 
 }  // namespace magcircuit

@@ -8,6 +8,7 @@
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
+#include "circuit/work_log.h"
 #include "entry/entry_field.h"
 #include "texts/help.h"
 
@@ -80,9 +81,11 @@ bool fillRow(Program& p) {
     writeAt(p.con, s.FieldRow, s.FieldCol, shownVoltageText(c.BranchVoltage[i]));
     s.FieldCol += 8;
     if (!enterFlux(p, i)) return false;
+    logBranchTaken(p, i, c.BranchVoltage[i], p.state.EnteredValue);
     accumulateBranch(c, i);
   }
   finishRow(p);
+  logRowComplete(p, s.IterationNo);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // The whole program's state, one instance for the run.
 #include "core/calcstate.h"
 #include "core/clicks.h"
+#include "core/run_log.h"
 #include "core/traps.h"
 #include "core/unwind.h"
 #include "screen/console.h"
@@ -39,6 +40,7 @@ struct Program {
   ClickScope clicks;
   ProgramState state;
   CalcState calc;
+  RunLog log;
   // How often the restart point has run; lets checks tell a restart from a
   // window that failed to restore the screen.
   int restarts = 0;

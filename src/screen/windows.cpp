@@ -42,6 +42,14 @@ std::span<SavedCell> poolFrom(WindowStack& stack, int element) {
   return std::span<SavedCell>(stack.SavePool).subspan(static_cast<std::size_t>(element));
 }
 
+// Puts back the cells that window n of the stack saved when it opened.
+void restoreUnder(Screen& screen, const WindowStack& stack, int n) {
+  const WindowRecord& w = stack.records[static_cast<std::size_t>(n)];
+  const Rect saved = savedRect(w);
+  QREST(screen, saved.row, saved.col, saved.height, saved.width,
+        std::span<const SavedCell>(stack.SavePool).subspan(static_cast<std::size_t>(w.SaveStart)));
+}
+
 // Frame glyphs in code page 866.
 struct FrameGlyphs {
   int topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight;
@@ -157,11 +165,14 @@ void WINCLOSE(Console& con, WindowStack& stack) {
     con.CONNEWLINE();
     return;
   }
-  const WindowRecord& top = stack.records[static_cast<std::size_t>(stack.WindowCount)];
-  const Rect saved = savedRect(top);
-  QREST(con.screen(), saved.row, saved.col, saved.height, saved.width,
-        poolFrom(stack, top.SaveStart));
+  restoreUnder(con.screen(), stack, stack.WindowCount);
   --stack.WindowCount;
+}
+
+Screen screenBeneathWindows(const Screen& screen, const WindowStack& stack) {
+  Screen beneath = screen;
+  for (int n = stack.WindowCount; n >= 1; --n) restoreUnder(beneath, stack, n);
+  return beneath;
 }
 
 void WINTITLE(Console& con, WindowStack& stack, int position, std::string_view text) {

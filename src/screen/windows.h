@@ -41,4 +41,8 @@ void WINCLOSE(Console& con, WindowStack& stack);
 void WINTITLE(Console& con, WindowStack& stack, int position, std::string_view text);
 void DRAWBOX(Screen& screen, int row, int col, int height, int width, int attr, int style);
 
+// The screen as it is under every open window: what closing them all would
+// give back, without closing them.
+Screen screenBeneathWindows(const Screen& screen, const WindowStack& stack);
+
 }  // namespace magcircuit

@@ -97,10 +97,11 @@ TEST_P(SignalAtBusyMoment, EndsBySignalWithTheTerminalRestored) {
   signal.deliver(program, signal.sig);
   EXPECT_EQ(program.waitExit(), ExitStatus::killedBy(signal.sig)) << program.dump();
   EXPECT_EQ(program.terminalRestoreFault(), "");
-  // The main screen is back as the shell left it: no title bar, and the exit
-  // screen's credit line was not printed either.
+  // The main screen is back as the shell left it: no title bar. The credit
+  // line ends the record an interrupt or SIGTERM leaves; after a hangup
+  // nothing is printed.
   EXPECT_EQ(program.rowText(1).find(kExitKeyLabel), std::string::npos) << program.dump();
-  EXPECT_FALSE(program.screen().find(kCredit)) << program.dump();
+  EXPECT_EQ(program.screen().find(kCredit).has_value(), signal.sig != SIGHUP) << program.dump();
   EXPECT_TRUE(groupGone(program.pid()));
 }
 

@@ -238,6 +238,10 @@ std::string TtyTerminal::localText(std::string_view utf8) const {
   return state_->charset.convert(cp(utf8));
 }
 
+bool TtyTerminal::outputGone() const {
+  return state_->output.gone();
+}
+
 void TtyTerminal::present(const Screen& screen) {
   if (!state_->session.active()) return;
   state_->sendFrame(state_->renderer.render(screen));

@@ -42,6 +42,8 @@ class TtyTerminal final : public Terminal {
   // A text for stdout or stderr in the terminal's character set
   // (UTF-8 in, converted where the locale is not UTF-8).
   std::string localText(std::string_view utf8) const;
+  // The terminal hung up or stopped taking output (on the way out too).
+  bool outputGone() const;
 
  private:
   struct State;

@@ -1,0 +1,140 @@
+#include "app/report_format.h"
+
+#include <charconv>
+#include <ctime>
+#include <string_view>
+
+#include "app/work_record.h"
+
+namespace magcircuit {
+namespace {
+
+std::string_view stateText(CalculationState state) {
+  switch (state) {
+    case CalculationState::Running:
+      return "идет";
+    case CalculationState::EndedBySpace:
+    case CalculationState::Diverged:
+    case CalculationState::RowLimit:
+      return "окончен";
+    case CalculationState::Abandoned:
+      return "брошен (повторен ввод)";
+    case CalculationState::Interrupted:
+      return "не окончен (программа завершена)";
+    case CalculationState::ArithmeticFault:
+      return "не окончен (деление на ноль или переполнение)";
+  }
+  return "";
+}
+
+// How a calculation ended, on its last line in the table of values.
+std::string_view endText(CalculationState state) {
+  switch (state) {
+    case CalculationState::EndedBySpace:
+      return "пробел";
+    case CalculationState::Diverged:
+      return "процесс расходится";
+    case CalculationState::RowLimit:
+      return "слишком много итераций";
+    default:
+      return "";
+  }
+}
+
+std::string localTimeText(WallClock::time_point when) {
+  const std::time_t t = WallClock::to_time_t(when);
+  std::tm parts{};
+  localtime_r(&t, &parts);
+  char text[32];
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  return std::string(text, n);
+}
+
+// No field holds a comma, a quote or a line break, so none needs quoting.
+void appendCsvLine(std::string& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    out += fields[i];
+  }
+  out += "\r\n";
+}
+
+std::vector<std::string> csvHeader() {
+  std::vector<std::string> fields = {"расчет", "состояние", "строка"};
+  for (int i = 1; i <= 3; ++i) {
+    fields.push_back("IW" + std::to_string(i));
+    fields.push_back("Rm0/100000 " + std::to_string(i));
+  }
+  for (int i = 1; i <= 3; ++i) {
+    fields.push_back("Um" + std::to_string(i));
+    fields.push_back("Ф/1000 " + std::to_string(i));
+  }
+  for (int i = 1; i <= 3; ++i) fields.push_back("% " + std::to_string(i));
+  fields.push_back("окончание");
+  return fields;
+}
+
+std::vector<std::string> csvRow(int number, const CalculationLog& calculation,
+                                const TableRowValues& row, std::string_view end) {
+  std::vector<std::string> fields = {std::to_string(number),
+                                     std::string(stateText(calculation.state)),
+                                     std::to_string(row.number)};
+  for (int i = 1; i <= 3; ++i) {
+    fields.push_back(shortestText(calculation.mmf[i]));
+    fields.push_back(shortestText(calculation.gap[i]));
+  }
+  for (int i = 1; i <= 3; ++i) {
+    fields.push_back(shortestText(row.branches[i].voltage));
+    fields.push_back(shortestText(row.branches[i].flux));
+  }
+  // Row 1 has no errors.
+  for (int i = 1; i <= 3; ++i) {
+    fields.push_back(row.number > 1 ? shortestText(row.branches[i].error) : std::string());
+  }
+  fields.push_back(std::string(end));
+  return fields;
+}
+
+}  // namespace
+
+std::string shortestText(float value) {
+  // Fixed notation, which every spreadsheet reads alike; room for the
+  // longest float written so.
+  char text[128];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, result.ptr);
+}
+
+std::string reportText(const RunLog& log) {
+  std::string out;
+  int number = 0;
+  for (const CalculationLog& calculation : log.calculations) {
+    if (number > 0) out += "\n";
+    out += "Расчет " + std::to_string(++number) + ", " + localTimeText(calculation.started) + ", " +
+           std::string(stateText(calculation.state)) + "\n\n";
+    out += calculationRecord(calculation);
+  }
+  return out;
+}
+
+std::string csvText(const RunLog& log) {
+  std::string out;
+  appendCsvLine(out, csvHeader());
+  int number = 0;
+  for (const CalculationLog& calculation : log.calculations) {
+    ++number;
+    const std::size_t count = calculation.rows.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      const bool last = k + 1 == count && !calculation.resultRow;
+      appendCsvLine(out, csvRow(number, calculation, calculation.rows[k],
+                                last ? endText(calculation.state) : ""));
+    }
+    if (calculation.resultRow) {
+      appendCsvLine(
+          out, csvRow(number, calculation, *calculation.resultRow, endText(calculation.state)));
+    }
+  }
+  return out;
+}
+
+}  // namespace magcircuit

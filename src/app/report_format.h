@@ -1,0 +1,25 @@
+#pragma once
+// The contents of the two report files, made from the run log: the report
+// (the record of every calculation, each under a heading) and the table of
+// values for a spreadsheet. Both UTF-8.
+#include <string>
+
+#include "core/run_log.h"
+
+namespace magcircuit {
+
+// Each calculation of the run as a section: a heading with its number, the
+// date and time it began (local time) and how it went, then its record.
+std::string reportText(const RunLog& log);
+
+// One RFC 4180 table: a header line, then one line per table row of every
+// calculation (a calculation the student ended has its result row last),
+// lines ended by CR LF. Numbers are the shortest text that reads back to the
+// same single-precision value, with a dot and no exponent.
+std::string csvText(const RunLog& log);
+
+// The shortest decimal text without an exponent that reads back as this
+// float ("0.164", "100000").
+std::string shortestText(float value);
+
+}  // namespace magcircuit
