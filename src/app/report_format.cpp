@@ -1,10 +1,11 @@
 #include "app/report_format.h"
 
-#include <charconv>
+#include <cmath>
 #include <ctime>
 #include <string_view>
 
 #include "app/work_record.h"
+#include "entry/decimal_conversion.h"
 
 namespace magcircuit {
 namespace {
@@ -95,14 +96,39 @@ std::vector<std::string> csvRow(int number, const CalculationLog& calculation,
   return fields;
 }
 
+// Digits d1 d2 ... x 10^exponent in fixed notation, without an exponent and
+// without trailing zeros after the point.
+std::string fixedText(const ScientificDigits& d) {
+  const int count = static_cast<int>(d.digits.size());
+  std::string text;
+  if (d.exponent < 0) {
+    text = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  } else if (d.exponent >= count - 1) {
+    text = d.digits + std::string(static_cast<std::size_t>(d.exponent - (count - 1)), '0');
+  } else {
+    const auto point = static_cast<std::size_t>(d.exponent + 1);
+    text = d.digits.substr(0, point) + "." + d.digits.substr(point);
+  }
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string shortestText(float value) {
-  // Fixed notation, which every spreadsheet reads alike; room for the
-  // longest float written so.
-  char text[128];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return std::string(text, result.ptr);
+  if (value == 0) return "0";
+  // Nine significant digits always read back as the same float; fewer
+  // often do.
+  const double magnitude = std::fabs(static_cast<double>(value));
+  std::string text;
+  for (int significant = 1; significant <= 9; ++significant) {
+    text = fixedText(scientificDigits(magnitude, significant));
+    if (nearestFloat(text) == std::fabs(value)) break;
+  }
+  return value < 0 ? "-" + text : text;
 }
 
 std::string reportText(const RunLog& log) {
