@@ -3,8 +3,12 @@
 BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DEB_OUT ?= build-deb
+# Every folder the targets below create; `make clean` removes them all.
+BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz
 
-.PHONY: all run test deps deb install clean format fuzz
+.PHONY: all run test deps deb package-check install uninstall clean format fuzz
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -23,23 +27,35 @@ test: deps
 	bash scripts/check-messages.sh
 	bash scripts/run-fuzz.sh 30
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+	bash scripts/install-check.sh $(BUILD)
+	$(MAKE) --no-print-directory package-check
 
 # Longer fuzzing runs (seconds per target).
 FUZZ_SECONDS ?= 600
 fuzz:
 	bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
-# A Debian package of a release build, in build-release/.
+# The Debian package and its debug symbols, in $(DEB_OUT)/.
 deb:
-	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build-release -j $(JOBS) --target magcircuit
-	cd build-release && cpack -G DEB
+	JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_OUT)
+
+# Builds the package twice (the bytes must match), runs lintian and
+# hardening-check, installs it into a scratch root and runs it from there.
+package-check:
+	JOBS=$(JOBS) bash scripts/package-check.sh $(DEB_OUT)
+
+# PREFIX (default /usr/local) and DESTDIR as usual.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: all
+	DESTDIR="$(DESTDIR)" bash scripts/uninstall.sh $(BUILD) "$(PREFIX)"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD_FOLDERS)
 
 # Benchmarks in a release build; prints their figures.
 .PHONY: bench

@@ -1,10 +1,7 @@
 #include "app/locale_dir.h"
 
-#ifdef __linux__
-#include <unistd.h>
-#endif
-
-#include <array>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -15,14 +12,12 @@ namespace {
 
 std::filesystem::path programFolder() {
 #ifdef __linux__
-  std::array<char, 4096> buffer{};
-  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return {};
-  return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(length)))
-      .parent_path();
-#else
-  return {};
+  char path[PATH_MAX];
+  if (::realpath("/proc/self/exe", path) != nullptr) {
+    return std::filesystem::path(path).parent_path();
+  }
 #endif
+  return {};
 }
 
 }  // namespace

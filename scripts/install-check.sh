@@ -1,0 +1,45 @@
+#!/bin/bash
+# Checks `make install` and `make uninstall` with a DESTDIR: the install
+# leaves exactly the program's files (binary, manual pages in English and
+# Russian, message catalogue, licence) and the program runs from there in
+# either language; the uninstall leaves no file behind.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build}")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=/usr/local
+dest="$scratch/dest"
+fail() { echo "install-check: $*" >&2; exit 1; }
+
+make -C "$root" --no-print-directory install BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" >/dev/null
+expected="usr/local/bin/magcircuit
+usr/local/share/doc/magcircuit/LICENSE
+usr/local/share/locale/ru/LC_MESSAGES/magcircuit.mo
+usr/local/share/man/man1/magcircuit.1
+usr/local/share/man/ru/man1/magcircuit.1"
+installed=$(cd "$dest" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
+[ "$installed" = "$expected" ] || fail "installed files differ:
+$(diff <(echo "$expected") <(echo "$installed") || true)"
+
+# The installed copy finds its own catalogue, in a Russian locale made here.
+mkdir -p "$scratch/locales"
+localedef -i ru_RU -f UTF-8 "$scratch/locales/ru_RU.UTF-8" 2>/dev/null ||
+  [ -f "$scratch/locales/ru_RU.UTF-8/LC_CTYPE" ] || fail "cannot make a Russian locale"
+# The build folder's catalogue is out of reach of the installed copy.
+russian=$(LOCPATH="$scratch/locales" LC_ALL=ru_RU.UTF-8 "$dest$prefix/bin/magcircuit" --bogus 2>&1 || true)
+[[ $russian == *"неизвестный параметр '--bogus'"* ]] || fail "no Russian message from the install: $russian"
+version=$("$dest$prefix/bin/magcircuit" --version | head -1)
+[ "$version" = "magcircuit $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
+  fail "version: $version"
+# man finds the Russian page in a Russian locale.
+page=$(LOCPATH="$scratch/locales" LC_ALL=ru_RU.UTF-8 MANPATH="$dest$prefix/share/man" MANWIDTH=80 \
+  man magcircuit 2>/dev/null | head -3)
+[[ $page == *"ИМЯ"* ]] || fail "no Russian manual page: $page"
+page=$(LC_ALL=C.UTF-8 MANPATH="$dest$prefix/share/man" MANWIDTH=80 man magcircuit 2>/dev/null | head -3)
+[[ $page == *"NAME"* ]] || fail "no English manual page: $page"
+
+make -C "$root" --no-print-directory uninstall BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" >/dev/null
+left=$(cd "$dest" && find . \( -type f -o -type l \) -printf '%P\n')
+[ -z "$left" ] || fail "left after uninstall: $left"
+echo "install and uninstall: ok"
