@@ -7,11 +7,6 @@
 namespace magcircuit::test {
 namespace {
 
-constexpr std::string_view kApproxTitle =
-    "               З А Д А Н И Е   Н А Ч А Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я       ";
-constexpr std::string_view kSignsAlert =
-    "                 О Ш И Б К А   В   З Н А К А Х   Ф   И Л И   Um(i)             ";
-
 const std::array<std::string_view, 5> kHead = {
     " ╔═════╤════════════════╤════════════════╤════════════════╤═════════════════╗",
     " ║     │    ВЕТВЬ 1     │    ВЕТВЬ 2     │    ВЕТВЬ 3     │  О Ш И Б К И    ║",

@@ -10,9 +10,6 @@ namespace {
 
 using test::PrintTo;
 
-constexpr std::string_view kInputTitle =
-    "                 В В О Д   М Д С   И   R 0   М А Г Н И Т Н Ы Х                 ";
-
 const std::array<std::string_view, 10> kTable = {
     "              ╔══════════════╤══════════════╤══════════════╗                   ",
     "              ║   ВЕТВЬ 1    │   ВЕТВЬ 2    │   ВЕТВЬ 3    ║                   ",

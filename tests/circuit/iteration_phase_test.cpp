@@ -15,17 +15,6 @@ namespace {
 
 using test::PrintTo;
 
-constexpr std::string_view kIterationTitle =
-    "               П О С Л Е Д О В А Т Е Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я         ";
-constexpr std::string_view kFluxSignAlert =
-    "                         О Ш И Б К А   В   З Н А К Е   Ф                       ";
-constexpr std::string_view kDivergenceAlert =
-    "  П Р О Ц Е С С   Р А С Х О Д И Т С Я  !   П Р О В Е Р Ь Т Е   Д А Н Н Ы Е     ";
-constexpr std::string_view kTooManyIterationsAlert =
-    "  С Л И Ш К О М  М Н О Г О  И Т Е Р А Ц И Й   П Р О В Е Р Ь Т Е  Д А Н Н Ы Е   ";
-constexpr std::string_view kCalculationEndedAlert =
-    "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ";
-
 // A converging circuit; fluxes read off the curve 2.4 Um / (150 + |Um|) at
 // the voltages shown:
 //   row 1 typed [('200', '1.371'), ('50', '.600'), ('-150', '-1.20')]

@@ -9,6 +9,7 @@
 
 #include "app/main_sequence.h"
 #include "circuit/phases.h"
+#include "circuit/status_texts.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
@@ -20,8 +21,6 @@ constexpr int tableRow(int n) {
 }
 
 // Texts several phases show, as the student sees them.
-inline constexpr std::string_view kZeroFluxAlert =
-    "              О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )            ";
 inline constexpr std::string_view kEmptyRow =
     " ║     │       │        │       │        │       │        │     │     │     ║   ";
 inline constexpr std::string_view kSeparator =

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "circuit/status_texts.h"
 #include "support/case_names.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
@@ -54,43 +55,18 @@ constexpr std::string_view kBlank(
 INSTANTIATE_TEST_SUITE_P(
     Routines, StatusLineTest,
     ::testing::Values(
-        StatusCase{
-            "InputTitle", ShowInputTitle, 13,
-            "                 В В О Д   М Д С   И   R 0   М А Г Н И Т Н Ы Х                 ", 96,
-            31, 0, 13, 35},
-        StatusCase{
-            "ApproxTitle", ShowApproxTitle, 13,
-            "               З А Д А Н И Е   Н А Ч А Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я       ", 96,
-            31, 0, 25, 80},
-        StatusCase{
-            "IterationTitle", ShowIterationTitle, 13,
-            "               П О С Л Е Д О В А Т Е Л Ь Н Ы Е   П Р И Б Л И Ж Е Н И Я         ", 96,
-            31, 0, 13, 35},
-        StatusCase{
-            "ZeroFlux", ShowZeroFluxError, 13,
-            "              О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )            ", 78,
-            31, 0, 25, 80},
-        StatusCase{
-            "SignsInRowOne", ShowSignError, 9,
-            "                 О Ш И Б К А   В   З Н А К А Х   Ф   И Л И   Um(i)             ", 78,
-            31, 0, 25, 80},
-        StatusCase{
-            "SignInLaterRows", ShowSignError, 11,
-            "                         О Ш И Б К А   В   З Н А К Е   Ф                       ", 78,
-            31, 0, 25, 80},
+        StatusCase{"InputTitle", ShowInputTitle, 13, kInputTitle, 96, 31, 0, 13, 35},
+        StatusCase{"ApproxTitle", ShowApproxTitle, 13, kApproxTitle, 96, 31, 0, 25, 80},
+        StatusCase{"IterationTitle", ShowIterationTitle, 13, kIterationTitle, 96, 31, 0, 13, 35},
+        StatusCase{"ZeroFlux", ShowZeroFluxError, 13, kZeroFluxAlert, 78, 31, 0, 25, 80},
+        StatusCase{"SignsInRowOne", ShowSignError, 9, kSignsAlert, 78, 31, 0, 25, 80},
+        StatusCase{"SignInLaterRows", ShowSignError, 11, kFluxSignAlert, 78, 31, 0, 25, 80},
         StatusCase{"SignAboveTheTable", ShowSignError, 7, kBlank, 31, 31, 0, 25, 1},
-        StatusCase{
-            "Divergence", ShowDivergence, 17,
-            "  П Р О Ц Е С С   Р А С Х О Д И Т С Я  !   П Р О В Е Р Ь Т Е   Д А Н Н Ы Е     ", 78,
-            78, 1, 25, 80},
-        StatusCase{
-            "TooManyIterations", ShowTooManyIterations, 23,
-            "  С Л И Ш К О М  М Н О Г О  И Т Е Р А Ц И Й   П Р О В Е Р Ь Т Е  Д А Н Н Ы Е   ", 78,
-            78, 0, 25, 80},
-        StatusCase{
-            "CalculationEnded", showCalculationEnded, 13,
-            "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ", 168,
-            168, 0, 25, 80}),
+        StatusCase{"Divergence", ShowDivergence, 17, kDivergenceAlert, 78, 78, 1, 25, 80},
+        StatusCase{"TooManyIterations", ShowTooManyIterations, 23, kTooManyIterationsAlert, 78, 78,
+                   0, 25, 80},
+        StatusCase{"CalculationEnded", showCalculationEnded, 13, kCalculationEndedAlert, 168, 168,
+                   0, 25, 80}),
     test::CaseName());
 
 TEST(StatusLineLatinLetters, UmInTheSignsAlertAndRInTheInputTitle) {
