@@ -7,6 +7,11 @@ namespace {
 
 constexpr int kScrollBottom = 24;  // rows 1..24 scroll; row 25 never moves
 
+// Keys the type-ahead limit applies to: all but function keys and clicks.
+bool isOrdinary(const Key& key) {
+  return key.function == 0 && !key.isClick();
+}
+
 }  // namespace
 
 void Console::CONCOLOR(int foreground, int background) {
@@ -93,6 +98,10 @@ void Console::pumpKeys() {
   terminal_.takeKeys(arrived);
   for (Key& key : arrived) {
     if (keyHook_ && keyHook_(key)) continue;
+    if (isOrdinary(key)) {
+      if (typedAhead_ >= kTypeAheadKeys) continue;
+      ++typedAhead_;
+    }
     keys_.push_back(std::move(key));
   }
 }
@@ -101,13 +110,20 @@ void Console::dropClicks() {
   while (!keys_.empty() && keys_.front().isClick()) keys_.pop_front();
 }
 
+Key Console::takeFront() {
+  // Keys typed ahead are read without a wait, which would show the frame.
+  presentIfDue();
+  Key key = std::move(keys_.front());
+  keys_.pop_front();
+  if (isOrdinary(key)) --typedAhead_;
+  return key;
+}
+
 std::string Console::CONKEY() {
   pumpKeys();
   dropClicks();
   if (keys_.empty()) return {};
-  std::string text = std::move(keys_.front().text);
-  keys_.pop_front();
-  return text;
+  return takeFront().text;
 }
 
 bool Console::CONKEYWAITING() {
@@ -119,9 +135,7 @@ bool Console::CONKEYWAITING() {
 std::optional<Key> Console::readInput() {
   pumpKeys();
   if (keys_.empty()) return std::nullopt;
-  Key key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  return takeFront();
 }
 
 bool Console::inputWaiting() {
@@ -130,6 +144,9 @@ bool Console::inputWaiting() {
 }
 
 void Console::CONBEEP() {
+  // The alert that goes with the beep is seen as the tone starts, also when
+  // the terminal has to wait for a free place in its tone queue.
+  present();
   terminal_.beep();
 }
 
@@ -141,17 +158,22 @@ void Console::waitForInput() {
   // A key the hook took is acted upon at the caller's next poll point, so
   // the wait must not block for another key first.
   if (!keys_.empty() || (wakeCheck_ && wakeCheck_())) return;
-  terminal_.present(screen_);
+  present();
   terminal_.waitForInput();
   pumpKeys();
 }
 
 void Console::present() {
   terminal_.present(screen_);
+  shownAt_ = clock_();
+}
+
+void Console::presentIfDue() {
+  if (clock_() - shownAt_ >= kFrameInterval) present();
 }
 
 void Console::pause(std::chrono::milliseconds duration) {
-  terminal_.present(screen_);
+  present();
   terminal_.pause(duration);
   // Keys typed during the pause are taken now, so that a function key among
   // them is caught before the ordinary keys typed after it can be read.

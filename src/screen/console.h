@@ -1,6 +1,8 @@
 #pragma once
 // The console services: cursor output in current colours on the cell model,
 // the key stream, the beep. The one place that talks to the terminal.
+#include <chrono>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -12,6 +14,16 @@
 #include "screen/terminal.h"
 
 namespace magcircuit {
+
+// Ordinary keys typed ahead that the console holds at most, as a PC's
+// keyboard buffer held a few: plenty for any value typed or pasted ahead.
+// Further ordinary keys are dropped until the program has read some; function
+// keys and clicks are always kept.
+inline constexpr std::size_t kTypeAheadKeys = 256;
+// While typed-ahead keys are worked off, the display is brought up to date at
+// least this often (well inside 50 ms, leaving room for the work between two
+// reads of a key).
+inline constexpr std::chrono::milliseconds kFrameInterval{40};
 
 // A call the program never makes (colour or position out of range).
 struct ProgrammingError {
@@ -56,6 +68,10 @@ class Console {
   // True when work is ready for the caller's next poll point (a pending
   // function key); the wait then returns without blocking.
   void setWakeCheck(std::function<bool()> check) { wakeCheck_ = std::move(check); }
+  // The time the frame interval is measured in; the steady clock unless a
+  // test gives the time of its own terminal.
+  using Clock = std::chrono::steady_clock;
+  void setClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -67,6 +83,8 @@ class Console {
  private:
   void pumpKeys();
   void dropClicks();
+  Key takeFront();
+  void presentIfDue();
   void lineBreak();
   void scrollArea();
   void putChar(char ch);
@@ -78,6 +96,10 @@ class Console {
   int col_ = 1;
   bool scrollOwed_ = false;
   std::deque<Key> keys_;
+  std::size_t typedAhead_ = 0;  // the ordinary keys among keys_
+  std::function<Clock::time_point()> clock_ = [] { return Clock::now(); };
+  // When the frame was last sent to the terminal.
+  Clock::time_point shownAt_{};
   std::function<bool(Key&)> keyHook_;
   std::function<bool()> wakeCheck_;
 };

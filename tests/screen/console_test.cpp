@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/primitives.h"
+#include "support/flood_terminal.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
@@ -224,6 +225,83 @@ TEST_F(ConsoleTest, KeysTypedDuringAPauseAreTakenInWhenItEnds) {
   con.waitForInput();
   EXPECT_EQ(con.CONKEY(), "3");
   EXPECT_EQ(terminal.now(), milliseconds{30});
+}
+
+// Typed far ahead in one go: the first few hundred ordinary keys are kept in
+// order, the rest dropped; function keys and clicks among the dropped ones
+// are kept, and a trapped key is still caught.
+TEST_F(ConsoleTest, TypeAheadHoldsAFewHundredOrdinaryKeysAndEveryFunctionKey) {
+  std::vector<Key> caught;
+  con.setKeyHook([&](const Key& k) {
+    if (k.function != 1) return false;
+    caught.push_back(k);
+    return true;
+  });
+  auto digit = [](std::size_t k) {
+    return Key::ordinary(static_cast<unsigned char>('0' + k % 10));
+  };
+  std::vector<Key> chunk;
+  for (std::size_t k = 0; k < 1000; ++k) chunk.push_back(digit(k));
+  chunk.insert(chunk.end(), {test::fkey(2), test::arrow(scan::kDown), test::fkey(1),
+                             Key::click(3, 4), test::shiftF(12), Key::ordinary('x')});
+  terminal.type(chunk);
+  con.waitForInput();
+  for (std::size_t k = 0; k < kTypeAheadKeys; ++k) ASSERT_EQ(con.CONKEY(), digit(k).text) << k;
+  EXPECT_EQ(con.readInput(), test::fkey(2));
+  EXPECT_EQ(con.readInput(), Key::click(3, 4));
+  EXPECT_EQ(con.readInput(), test::shiftF(12));
+  EXPECT_FALSE(con.inputWaiting());
+  EXPECT_EQ(caught, std::vector<Key>{test::fkey(1)});
+  // Once read, the places take keys again.
+  terminal.type({Key::ordinary('7'), Key::ordinary('8')});
+  con.waitForInput();
+  EXPECT_EQ(con.CONKEY(), "7");
+  EXPECT_EQ(con.CONKEY(), "8");
+}
+
+// A flood that never lets the type-ahead empty: the keys read keep their
+// order, and the display gets a frame at least every 50 ms of the flood.
+TEST(ConsoleFlood, TheScreenIsShownWhileTypedAheadKeysAreWorkedOff) {
+  using std::chrono::milliseconds;
+  auto numbered = [](std::size_t k) {
+    return Key::ordinary(static_cast<unsigned char>(k % 251 + 1));
+  };
+  test::FloodTerminal term(numbered, 50000, 64, milliseconds{1});
+  Console con{term};
+  test::useTerminalTime(con, term);
+  std::size_t read = 0;
+  std::size_t expected = 0;  // the flood's index the next key read may have at the least
+  while (!term.floodOver()) {
+    const std::string key = con.CONKEY();
+    ASSERT_FALSE(key.empty()) << "the type-ahead never runs dry in this flood";
+    // The key is one of the flood's from `expected` on: find its index.
+    while (numbered(expected).text != key) ++expected;
+    ++expected;
+    ++read;
+    con.CONWRITE("k");  // the screen changes with every key
+  }
+  EXPECT_LT(read, 50000u) << "most of the flood is dropped";
+  EXPECT_GT(term.now(), milliseconds{500});
+  EXPECT_GT(term.presentedAt.size(), 10u);
+  EXPECT_LE(term.longestWithoutAFrame(), milliseconds{50});
+}
+
+// The beep's alert is on the display when the tone starts, also when the
+// tone queue is full and the beep has to wait.
+TEST(ConsoleFlood, EveryBeepIsQueuedWithItsAlertShown) {
+  test::FloodTerminal term([](std::size_t) { return Key::ordinary('0'); }, 0, 0,
+                           std::chrono::milliseconds{0});
+  Console con{term};
+  useTerminalTime(con, term);
+  for (int n = 1; n <= 40; ++n) {
+    con.CONMOVE(25, 1);
+    con.CONWRITE("alert " + std::to_string(n));
+    con.CONBEEP();
+    ASSERT_EQ(term.shownAtBeeps.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(term.shownAtBeeps.back(), con.screen()) << n;
+  }
+  // 32 places: the last eight beeps each waited for a tone to end.
+  EXPECT_EQ(term.now(), std::chrono::milliseconds{8 * 247});
 }
 
 TEST_F(ConsoleTest, BeepReturnsAtOnceAndIsQueued) {
