@@ -2,13 +2,15 @@
 // keys, one key each time it waits. Checked at every wait:
 //  - one window per running help, about or menu screen, none otherwise;
 //  - a window that closes gives back exactly the screen it covered;
-//  - row 1 keeps the title bar;
+//  - row 1 keeps the title bar, and rows 2 and 3 stay blank white on blue
+//    (a terminal of 24 or 23 rows shows the screen without them);
 //  - no number on the screen reads as an infinity or a NaN.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/main_sequence.h"
@@ -33,6 +35,27 @@ const std::vector<Key>& keyTable() {
     k.push_back(Key::extended(84, 1));    // Shift+F1
     k.push_back(Key::extended(103, 10));  // Ctrl+F10
     k.push_back(Key::extended(60, 2));    // F2, never trapped
+    // Mouse clicks: the title bar's labels and the title between them, the
+    // about hint of each help window, the menu's items and frame, a cell in
+    // the middle and the corners. Added after the keys, so that inputs kept
+    // from before (all below this table's old length) keep their meaning.
+    for (auto [row, col] : {std::pair{1, 3},
+                            {1, 11},
+                            {1, 70},
+                            {1, 40},
+                            {20, 12},
+                            {19, 12},
+                            {21, 12},
+                            {11, 30},
+                            {12, 50},
+                            {10, 30},
+                            {13, 40},
+                            {12, 40},
+                            {1, 1},
+                            {25, 80},
+                            {3, 3}}) {
+      k.push_back(Key::click(row, col));
+    }
     return k;
   }();
   return keys;
@@ -71,6 +94,11 @@ class FuzzTerminal final : public Terminal {
     if (screen.at(1, 1).ch != ' ' || screen.at(1, 3).ch != 'F' || screen.at(1, 80).attr != 0x1F) {
       std::abort();
     }
+    for (int row = kFirstSpareRow; row < kFirstSpareRow + kSpareRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) {
+        if (screen.at(row, col) != Cell{' ', 0x1F}) fail("a spare row is not blank", lastScreen_);
+      }
+    }
     // A restart clears everything; what the windows opened since then cover
     // was never seen at a wait, so it cannot be checked.
     const bool restarted = program_->restarts != restarts_;
@@ -99,7 +127,9 @@ class FuzzTerminal final : public Terminal {
     std::fprintf(stderr, "%s after %zu keys:", what, at_);
     for (std::size_t i = 0; i < at_; ++i) {
       const Key& key = keyTable()[data_[i] % keyTable().size()];
-      if (key.isExtended()) {
+      if (key.isClick()) {
+        std::fprintf(stderr, " (%d,%d)", key.clickRow, key.clickCol);
+      } else if (key.isExtended()) {
         std::fprintf(stderr, " [%d]", static_cast<unsigned char>(key.text[1]));
       } else {
         std::fprintf(stderr, " %d", static_cast<unsigned char>(key.text[0]));

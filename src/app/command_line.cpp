@@ -133,7 +133,7 @@ std::string helpText() {
   std::string text = tr("usage: magcircuit [OPTION]...\n");
   text +=
       tr("A trainer for the analysis of a three-branch magnetic circuit by successive\n"
-         "approximations, full-screen in a terminal of 80 x 25 or more.\n");
+         "approximations, full-screen in a terminal of 80 x 23 or more.\n");
   text += "\n";
   text += tr("  -h, --help         show this help and exit\n");
   text += tr("  -V, --version      show the version and the licence and exit\n");

@@ -9,6 +9,11 @@ namespace magcircuit {
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
 inline constexpr int kCellCount = kRows * kCols;
+// Rows 2 and 3 are blank on every screen the program shows while it runs
+// (the title bar is row 1, every table, window and text starts on row 4 or
+// lower), so a terminal of 24 or 23 rows can show the screen without them.
+inline constexpr int kFirstSpareRow = 2;
+inline constexpr int kSpareRows = 2;
 
 // Attribute byte: bits 0-3 foreground, bits 4-6 background, bit 7 blinking.
 struct Cell {

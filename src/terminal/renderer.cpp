@@ -81,6 +81,7 @@ std::string Renderer::toggleBlink() {
 std::string Renderer::resize(TermSize size) {
   size_ = size;
   rowOffset_ = std::max(0, (size.rows - kRows) / 2);
+  hiddenRows_ = std::clamp(kRows - size.rows, 0, kSpareRows);
   colOffset_ = std::max(0, (size.cols - kCols) / 2);
   fresh_ = true;
   messageShown_ = false;
@@ -91,6 +92,21 @@ std::string Renderer::resize(TermSize size) {
 std::string Renderer::repaint(TermSize size) {
   pen_ = Pen{};
   return resize(size);
+}
+
+int Renderer::termRow(int screenRow) const {
+  if (screenRow < kFirstSpareRow) return screenRow + rowOffset_;
+  if (screenRow < kFirstSpareRow + hiddenRows_) return 0;
+  return screenRow - hiddenRows_ + rowOffset_;
+}
+
+std::optional<std::pair<int, int>> Renderer::screenCellAt(int termRow, int termCol) const {
+  if (tooSmall()) return std::nullopt;
+  int row = termRow - rowOffset_;
+  if (row >= kFirstSpareRow) row += hiddenRows_;
+  const int col = termCol - colOffset_;
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return std::nullopt;
+  return std::pair{row, col};
 }
 
 Cell Renderer::shownAs(Cell cell) const {
@@ -111,7 +127,9 @@ std::string Renderer::paint(const Screen& screen) {
     const Cell cell = shownAs(screen.cells[static_cast<std::size_t>(index)]);
     Cell& shown = shown_.cells[static_cast<std::size_t>(index)];
     if (!fresh_ && cell == shown) continue;
-    moveTo(out, index / kCols + 1 + rowOffset_, index % kCols + 1 + colOffset_, index);
+    const int row = termRow(index / kCols + 1);
+    if (row == 0) continue;
+    moveTo(out, row, index % kCols + 1 + colOffset_, index);
     setPen(out, penOf(cell));
     out += charset_.bytesFor(cell.ch);
     shown = cell;

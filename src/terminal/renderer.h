@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/cells.h"
@@ -37,8 +38,12 @@ class Renderer {
   // is drawn again, at the size it has now.
   std::string repaint(TermSize size);
 
-  // Smaller than 80 x 25: a message stands where the screen would be.
-  bool tooSmall() const { return size_.cols < kCols || size_.rows < kRows; }
+  // Smaller than 80 x 23: a message stands where the screen would be. With
+  // 24 or 23 rows the screen is shown without its spare blank rows.
+  bool tooSmall() const { return size_.cols < kCols || size_.rows < kRows - kSpareRows; }
+  // The cell of the screen shown at a terminal cell (both from 1), for a
+  // mouse click; nullopt where no cell of the screen is shown.
+  std::optional<std::pair<int, int>> screenCellAt(int termRow, int termCol) const;
   // The last frame has cells with the blink bit, so the blink timer must run.
   bool blinking() const { return blinking_; }
   bool blinkVisible() const { return blinkVisible_; }
@@ -51,6 +56,8 @@ class Renderer {
   void moveTo(std::string& out, int row, int col, int index);
   std::string gapBytes(int index, int count) const;
   void setPen(std::string& out, const Pen& pen);
+  // The terminal row that shows a screen row; 0 for a spare row left out.
+  int termRow(int screenRow) const;
   void forgetCursor() { curRow_ = curCol_ = 0; }
 
   ColorMode mode_;
@@ -58,6 +65,7 @@ class Renderer {
   TooSmallText tooSmallText_;
   TermSize size_;
   int rowOffset_ = 0;
+  int hiddenRows_ = 0;  // spare rows left out on a terminal of fewer than 25 rows
   int colOffset_ = 0;
 
   std::optional<Screen> frame_;  // the last frame asked for

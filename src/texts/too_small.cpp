@@ -7,9 +7,9 @@ namespace magcircuit {
 std::vector<std::string> tooSmallMessage(int cols, int rows) {
   const std::string now = std::to_string(cols) + " x " + std::to_string(rows);
   return {
-      "magcircuit needs a terminal of at least 80 x 25 characters; this one is " + now +
+      "magcircuit needs a terminal of at least 80 x 23 characters; this one is " + now +
           ". Please make the window larger.",
-      cp("Для magcircuit нужен терминал не меньше 80 x 25 знаков, а этот ") + now +
+      cp("Для magcircuit нужен терминал не меньше 80 x 23 знаков, а этот ") + now +
           cp(". Увеличьте, пожалуйста, окно."),
   };
 }

@@ -46,7 +46,7 @@ TEST(TerminalSize, ALargerTerminalShowsTheScreenCentredOnBlack) {
 TEST(TerminalSize, TooSmallShowsWhatIsNeededAndTheScreenReturnsWhenEnlarged) {
   PtyProgram p(RunOptions().withSize(70, 20));
   ASSERT_TRUE(p.waitForScreenText("70 x 20")) << p.dump();
-  ASSERT_TRUE(p.waitForScreenText("80 x 25")) << p.dump();
+  ASSERT_TRUE(p.waitForScreenText("80 x 23")) << p.dump();
   EXPECT_TRUE(p.waitForScreenText("Увеличьте")) << p.dump();
   // Typed at a screen that cannot be seen: dropped.
   p.send("123");
@@ -54,7 +54,7 @@ TEST(TerminalSize, TooSmallShowsWhatIsNeededAndTheScreenReturnsWhenEnlarged) {
   p.resize(80, 25);
   ASSERT_TRUE(showsTitleAt(p, 1, 1));
   EXPECT_FALSE(p.screen().find("123")) << p.dump();
-  EXPECT_FALSE(p.screen().find("80 x 25")) << p.dump();
+  EXPECT_FALSE(p.screen().find("80 x 23")) << p.dump();
   // Repainted whole: every cell in the program's colours.
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class ScriptedTerminal final : public Terminal {
   void present(const Screen& screen) override {
     ++presents;
     lastPresented = screen;
+    if (onPresent) onPresent(screen);
   }
   void takeKeys(std::vector<Key>& out) override {
     for (Key& k : arrived_) out.push_back(std::move(k));
@@ -79,6 +81,8 @@ class ScriptedTerminal final : public Terminal {
   // The terminal's time since the test began.
   std::chrono::milliseconds now() const { return now_; }
 
+  // Sees every frame the program shows.
+  std::function<void(const Screen&)> onPresent;
   int presents = 0;
   int waits = 0;
   int beeps = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -431,7 +432,7 @@ TEST(Renderer, ATooSmallTerminalGetsAMessageUntilItIsLargeEnough) {
   EXPECT_TRUE(r.tooSmall());
   small.feed(r.render(screen));
   const std::string text = small.allText();
-  EXPECT_NE(text.find("80 x 25"), std::string::npos) << text;
+  EXPECT_NE(text.find("80 x 23"), std::string::npos) << text;
   EXPECT_NE(text.find("70 x 20"), std::string::npos) << text;
   EXPECT_NE(text.find("терминал"), std::string::npos) << text;
   EXPECT_EQ(text.find('x' + std::string("xxxx")), std::string::npos) << "no screen cells shown";
@@ -450,8 +451,96 @@ TEST(Renderer, TheMessageFitsANarrowTerminal) {
   MiniTerminal term(30, 12);
   term.feed(r.render(filled(0x1F)));
   const std::string text = term.allText();
-  EXPECT_NE(text.find("80 x 25"), std::string::npos) << text;
+  EXPECT_NE(text.find("80 x 23"), std::string::npos) << text;
   EXPECT_NE(text.find("30 x 12"), std::string::npos) << text;
+}
+
+// Every row its own text and colours, so a row shown in the wrong place shows.
+Screen rowsOfText() {
+  Screen s;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      s.at(row, col) = Cell{static_cast<std::uint8_t>('A' + row - 1),
+                            static_cast<std::uint8_t>((row % 8) << 4 | ((row + col) % 16))};
+    }
+  }
+  return s;
+}
+
+struct ShortView {
+  int rows;
+  std::vector<int> shownRows;  // the screen row each terminal row shows
+};
+
+// 24 rows leave out screen row 2, 23 rows rows 2 and 3; every other row is
+// shown whole, in order, from the top; wider terminals centre the columns.
+TEST(Renderer, TwentyFourAndTwentyThreeRowsShowTheScreenWithoutItsSpareRows) {
+  std::vector<int> without2{1}, without23{1};
+  for (int row = 3; row <= kRows; ++row) without2.push_back(row);
+  for (int row = 4; row <= kRows; ++row) without23.push_back(row);
+  for (const ShortView& view : {ShortView{24, without2}, ShortView{23, without23}}) {
+    for (int cols : {80, 90}) {
+      Renderer r = makeRenderer(ColorMode::TrueColor, {cols, view.rows});
+      EXPECT_FALSE(r.tooSmall());
+      MiniTerminal term(cols, view.rows);
+      Screen screen = rowsOfText();
+      term.feed(r.render(screen));
+      const int col0 = (cols - kCols) / 2 + 1;
+      for (int termRow = 1; termRow <= view.rows; ++termRow) {
+        const int row = view.shownRows[static_cast<std::size_t>(termRow - 1)];
+        for (int col = 1; col <= kCols; ++col) {
+          const Cell want = screen.at(row, col);
+          const TermCell& got = term.at(termRow, col + col0 - 1);
+          ASSERT_EQ(got.glyph, std::string(1, static_cast<char>(want.ch)))
+              << view.rows << " rows, terminal row " << termRow << " col " << col;
+          ASSERT_EQ(shownColour(got.fg, got.bold), want.attr & 15) << termRow << "," << col;
+          ASSERT_EQ(shownColour(got.bg, false), want.attr >> 4) << termRow << "," << col;
+        }
+      }
+      // A change below the spare rows lands on its shown row; a change in a
+      // row left out sends nothing.
+      screen.at(10, 5).ch = 'y';
+      term.feed(r.render(screen));
+      EXPECT_EQ(term.written, (std::set<std::pair<int, int>>{{10 - (25 - view.rows), col0 + 4}}));
+      screen.at(2, 5).ch = 'z';
+      EXPECT_EQ(r.render(screen), "") << view.rows;
+    }
+  }
+}
+
+TEST(Renderer, TwentyTwoRowsAreTooFew) {
+  for (TermSize size : {TermSize{80, 22}, TermSize{79, 24}, TermSize{120, 22}}) {
+    EXPECT_TRUE(makeRenderer(ColorMode::Ansi16, size).tooSmall()) << size.cols << "x" << size.rows;
+  }
+  for (TermSize size : {TermSize{80, 23}, TermSize{80, 24}, TermSize{81, 23}}) {
+    EXPECT_FALSE(makeRenderer(ColorMode::Ansi16, size).tooSmall()) << size.cols << "x" << size.rows;
+  }
+}
+
+struct ClickCase {
+  TermSize size;
+  int termRow, termCol;
+  std::optional<std::pair<int, int>> cell;
+};
+
+// A click's terminal cell back to the screen cell shown there.
+TEST(Renderer, ATerminalCellMapsBackToTheScreenCellItShows) {
+  using P = std::pair<int, int>;
+  const ClickCase cases[] = {
+      {{80, 25}, 1, 1, P{1, 1}},         {{80, 25}, 25, 80, P{25, 80}},
+      {{80, 24}, 1, 3, P{1, 3}},         {{80, 24}, 2, 3, P{3, 3}},
+      {{80, 24}, 24, 80, P{25, 80}},     {{80, 23}, 2, 1, P{4, 1}},
+      {{80, 23}, 10, 30, P{12, 30}},     {{80, 23}, 23, 70, P{25, 70}},
+      {{100, 30}, 3, 11, P{1, 1}},       {{100, 30}, 2, 11, std::nullopt},
+      {{100, 30}, 3, 10, std::nullopt},  {{100, 30}, 27, 90, P{25, 80}},
+      {{100, 30}, 28, 50, std::nullopt}, {{90, 23}, 1, 6, P{1, 1}},
+      {{80, 22}, 1, 1, std::nullopt},
+  };
+  for (const ClickCase& c : cases) {
+    const Renderer r = makeRenderer(ColorMode::Ansi16, c.size);
+    EXPECT_EQ(r.screenCellAt(c.termRow, c.termCol), c.cell)
+        << c.size.cols << "x" << c.size.rows << " at " << c.termRow << "," << c.termCol;
+  }
 }
 
 TEST(Renderer, RepaintAfterASuspendDrawsEverythingWithFreshColours) {
