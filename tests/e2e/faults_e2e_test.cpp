@@ -127,7 +127,7 @@ RunOptions underJobControl() {
 
 // Ctrl+Z, and the state of the terminal while the program is stopped.
 ::testing::AssertionResult stoppedByCtrlZ(PtyProgram& shell, pid_t program) {
-  shell.send("\x1a");
+  shell.send(keys::CtrlZ);
   if (!shell.waitUntil([&](const TermScreen&) { return processState(program) == 'T'; })) {
     return ::testing::AssertionFailure()
            << "not stopped: " << processState(program) << shell.dump();
@@ -441,7 +441,7 @@ TEST_P(LongPaste, EntryKeepsFiveCharactersAndTheRestOfTheScreenStands) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, LongPaste,
                          ::testing::Values(Paste{"Plain", "", ""},
-                                           Paste{"Bracketed", "\x1b[200~", "\x1b[201~"}),
+                                           Paste{"Bracketed", keys::PasteStart, keys::PasteEnd}),
                          test::CaseName());
 
 }  // namespace

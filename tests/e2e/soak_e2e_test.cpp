@@ -40,8 +40,8 @@ const std::vector<std::string_view> kF1Forms = {keys::F1,      keys::F1_rxvt,   
                                                 keys::AltF1,   keys::CtrlF1_rxvt};
 const std::vector<std::string_view> kF5Forms = {keys::F5, keys::F5_linux, keys::ShiftF5,
                                                 keys::CtrlF5, keys::AltF5};
-const std::vector<std::string_view> kF10Forms = {keys::F10,    keys::ShiftF10,     keys::CtrlF10,
-                                                 keys::AltF10, keys::CtrlF10_rxvt, "\x1b\x1b[21~"};
+const std::vector<std::string_view> kF10Forms = {
+    keys::F10, keys::ShiftF10, keys::CtrlF10, keys::AltF10, keys::CtrlF10_rxvt, keys::AltF10_esc};
 // One step of the menu's bar, from "Закончить" to "Повторить ввод" (the bar
 // wraps, so up moves there too).
 const std::vector<std::string_view> kOneStep = {
@@ -53,8 +53,9 @@ const std::vector<std::string_view> kClosingKeys = {keys::Esc, keys::Space, "x",
 // What a student might type into an entry, Enter left out: digits, signs,
 // letters of both alphabets, blanks and Backspace.
 const std::vector<std::string_view> kTyped = {
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "-", ".", "-",    ".",    " ",
-    "a", "H", "P", "q", "Z", "ж", "Щ", "ё", "+", ",", "e", "/", "\x7f", "\x08", "\t"};
+    "0",         "1",      "2", "3", "4", "5", "6", "7", "8", "9", "-", ".", "-", ".",
+    " ",         "a",      "H", "P", "q", "Z", "ж", "Щ", "ё", "+", ",", "e", "/", keys::Backspace,
+    keys::CtrlH, keys::Tab};
 
 std::string printable(std::string_view bytes) {
   std::string out;
@@ -224,7 +225,8 @@ class Soak {
 
   ::testing::AssertionResult paste() {
     std::string text = randomText(uniform(200, 3000));
-    if (uniform(0, 1) == 1) text = "\x1b[200~" + text + "\x1b[201~";
+    if (uniform(0, 1) == 1)
+      text = std::string(keys::PasteStart) + text + std::string(keys::PasteEnd);
     send("paste", text);
     return afterAction();
   }
@@ -382,7 +384,7 @@ class Soak {
   // Ctrl+Z: the program gives the terminal back; with no job-control shell
   // to stop it under, it goes straight on and draws its screen again.
   ::testing::AssertionResult suspend() {
-    send("suspend", "\x1a");
+    send("suspend", keys::CtrlZ);
     if (auto done = drained(); !done) return done;
     return titleShown();
   }

@@ -260,7 +260,7 @@ TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndFgRepaintsTheScreen) {
   p.send("7");
   ASSERT_TRUE(p.waitForScreenText("7")) << p.dump();
 
-  p.send("\x1a");  // Ctrl+Z
+  p.send(keys::CtrlZ);
   ASSERT_TRUE(p.waitUntil([&](const TermScreen&) {
     return processState(program) == 'T' && processState(p.pid()) == 'T';
   })) << "not stopped: "

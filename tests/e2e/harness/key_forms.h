@@ -15,6 +15,7 @@ inline constexpr std::string_view Esc = "\x1b";
 inline constexpr std::string_view Space = " ";
 inline constexpr std::string_view Tab = "\t";
 inline constexpr std::string_view CtrlC = "\x03";
+inline constexpr std::string_view CtrlZ = "\x1a";
 
 // xterm and most emulators today (VT220 style for F5 and above).
 inline constexpr std::string_view F1 = "\x1bOP";
@@ -57,6 +58,11 @@ inline constexpr std::string_view F4_rxvt = "\x1b[14~";
 // rxvt with Shift on F1..F10 shifts them to F11..F20, with Ctrl ends in ^.
 inline constexpr std::string_view CtrlF1_rxvt = "\x1b[11^";
 inline constexpr std::string_view CtrlF10_rxvt = "\x1b[21^";
+// Alt as a prefix: Esc before the key, as terminals without a meta modifier send it.
+inline constexpr std::string_view AltF10_esc = "\x1b\x1b[21~";
+// A bracketed paste comes between these two.
+inline constexpr std::string_view PasteStart = "\x1b[200~";
+inline constexpr std::string_view PasteEnd = "\x1b[201~";
 
 // Cursor keys: normal mode and application mode.
 inline constexpr std::string_view Up = "\x1b[A";
