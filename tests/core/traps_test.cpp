@@ -18,16 +18,10 @@ using test::fkey;
 using test::keyName;
 using test::shiftF;
 
-const char* trapName(TrapKey key) {
-  switch (key) {
-    case TrapKey::F1:
-      return "F1";
-    case TrapKey::F5:
-      return "F5";
-    case TrapKey::F10:
-      return "F10";
-  }
-  return "?";
+// The name of the function key a trap catches.
+std::string trapName(TrapKey key) {
+  constexpr int kFunctionNumber[] = {1, 5, 10};  // in the order of TrapKey
+  return keyName(fkey(kFunctionNumber[static_cast<int>(key)]));
 }
 
 // Fake handlers that write what ran into a log. Screen handlers behave like
@@ -42,7 +36,7 @@ struct Rig {
   void arm(Handlers kind) {
     for (TrapKey key : {TrapKey::F1, TrapKey::F5, TrapKey::F10}) {
       if (kind == Handlers::Instant) {
-        TRAPSET(p.traps, key, [this, key] { note(std::string(trapName(key)) + "!"); });
+        TRAPSET(p.traps, key, [this, key] { note(trapName(key) + "!"); });
       } else {
         TRAPSET(p.traps, key, [this, key] { screenHandler(key); });
       }
@@ -66,7 +60,7 @@ struct Rig {
   }
 
   void screenHandler(TrapKey key) {
-    note(std::string("[") + trapName(key));
+    note("[" + trapName(key));
     const bool ownKeyOff = key != TrapKey::F10;
     if (ownKeyOff) TRAPOFF(p.traps, key);
     note(keyName(readKey()));
