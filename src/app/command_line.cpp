@@ -30,7 +30,16 @@ struct Option {
   std::optional<std::string> (*apply)(std::string_view value, CommandLine& line);
 };
 
-const std::array<Option, 3> kOptions = {{
+// A report file's name; the same file cannot take both reports.
+std::optional<std::string> takePath(std::string_view option, std::string_view value,
+                                    std::string& path, const std::string& other) {
+  if (value.empty()) return fill(tr("option '%s' needs a value"), option);
+  if (value == other) return fill(tr("--report and --csv name the same file '%s'"), value);
+  path = value;
+  return std::nullopt;
+}
+
+const std::array<Option, 5> kOptions = {{
     {"help", 'h', false,
      [](std::string_view, CommandLine& line) -> std::optional<std::string> {
        line.action = CommandLine::Action::ShowHelp;
@@ -49,6 +58,14 @@ const std::array<Option, 3> kOptions = {{
        }
        line.beep = *choice;
        return std::nullopt;
+     }},
+    {"report", '\0', true,
+     [](std::string_view value, CommandLine& line) {
+       return takePath("--report", value, line.reportPath, line.csvPath);
+     }},
+    {"csv", '\0', true,
+     [](std::string_view value, CommandLine& line) {
+       return takePath("--csv", value, line.csvPath, line.reportPath);
      }},
 }};
 
@@ -138,6 +155,12 @@ std::string helpText() {
   text += tr("  -h, --help         show this help and exit\n");
   text += tr("  -V, --version      show the version and the licence and exit\n");
   text += tr("      --beep=MODE    how alerts sound: tone (the default), bell or off\n");
+  text += tr("      --report=FILE  keep the record of every calculation in FILE (text)\n");
+  text += tr("      --csv=FILE     keep every table row in FILE, a table for a spreadsheet\n");
+  text += "\n";
+  text +=
+      tr("At the end the tables of the calculation are left on the terminal (on the\n"
+         "standard output when it is no terminal: magcircuit > work.txt).\n");
   text += "\n";
   text +=
       tr("Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"
@@ -145,8 +168,9 @@ std::string helpText() {
          "F1 help, F5 about, F10 finish or repeat the input.\n");
   text += "\n";
   text +=
-      tr("Exit status: 0 done, 1 no terminal or the terminal went away, 2 bad arguments,\n"
-         "3 division by zero or overflow in the calculation. See magcircuit(1).\n");
+      tr("Exit status: 0 done, 1 no terminal or the terminal went away, 2 bad arguments\n"
+         "or a report file that cannot be created, 3 division by zero or overflow in\n"
+         "the calculation, 4 a report file could not be written. See magcircuit(1).\n");
   return text;
 }
 

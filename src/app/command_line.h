@@ -17,6 +17,9 @@ struct CommandLine {
   enum class Action { Run, ShowHelp, ShowVersion, Refuse };
   Action action = Action::Run;
   BeepChoice beep = BeepChoice::Tone;
+  // Report files (--report, --csv); empty when not asked for.
+  std::string reportPath;
+  std::string csvPath;
   // For Refuse: what is wrong, in the user's language, without the
   // program's name in front.
   std::string complaint;

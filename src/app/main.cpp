@@ -13,6 +13,8 @@
 #include "app/locale_dir.h"
 #include "app/main_sequence.h"
 #include "app/messages.h"
+#include "app/report_files.h"
+#include "app/report_format.h"
 #include "app/work_end.h"
 #include "app/work_record.h"
 #include "core/unwind.h"
@@ -37,15 +39,16 @@ void put(std::FILE* stream, std::string_view text) {
 // After an ending signal the terminal may have stopped reading, and the
 // signal must still end the program: on a terminal the record goes out
 // through a non-blocking descriptor of its own, given up after a short wait.
-void putBeforeSignalEnd(const TtyTerminal& terminal, std::string_view text) {
-  if (!::isatty(STDOUT_FILENO)) {
-    put(stdout, text);
-    std::fflush(stdout);
+void putBeforeSignalEnd(const TtyTerminal& terminal, std::FILE* stream, std::string_view text) {
+  const int standard = ::fileno(stream);
+  if (!::isatty(standard)) {
+    put(stream, text);
+    std::fflush(stream);
     return;
   }
-  if (terminal.outputGone()) return;
-  const int fd = ownTerminalDescriptor(STDOUT_FILENO);
-  if (fd == STDOUT_FILENO) return;  // the shell's own descriptor must stay blocking
+  if (terminal.outputGone() || text.empty()) return;
+  const int fd = ownTerminalDescriptor(standard);
+  if (fd == standard) return;  // the shell's own descriptor must stay blocking
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
   std::size_t written = 0;
   (void)writeWatching(fd, text, -1, written);
@@ -91,24 +94,36 @@ Outcome runProgramOn(TtyTerminal& terminal, Program& program) {
   }
 }
 
-int runOnTerminal(TtyTerminal& terminal) {
+// The report files' failed writes, told once the screen is left.
+std::string fileFailures(const ReportFiles& files) {
+  std::string text;
+  for (const std::string& failure : files.failures()) {
+    text += "magcircuit: " + fill(tr("the report file %s could not be written"), failure) + "\n";
+  }
+  return text;
+}
+
+int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
   Program program(terminal);
+  if (!files.empty()) program.log.changed = [&files](const RunLog& log) { files.write(log); };
   const Outcome outcome = runProgramOn(terminal, program);
   // Every way out restores the terminal here, before anything is printed.
   terminal.restore();
+  const std::string failures = fileFailures(files);
   if (outcome.signal != 0) {
-    putBeforeSignalEnd(terminal, outcome.out);
+    putBeforeSignalEnd(terminal, stdout, outcome.out);
+    putBeforeSignalEnd(terminal, stderr, failures);
     return endBySignal(outcome.signal);
   }
   put(stdout, outcome.out);
   std::fflush(stdout);
-  put(stderr, outcome.err);
-  return outcome.status;
+  put(stderr, outcome.err + failures);
+  return outcome.status == 0 && !failures.empty() ? 4 : outcome.status;
 }
 
 // Taking the terminal over can itself be ended by a signal (the terminal
 // gives it back before the error leaves the constructor).
-int takeTerminalAndRun() {
+int takeTerminalAndRun(ReportFiles& files) {
   TtyOptions options;
   options.profile = readTerminalProfile();
   options.tooSmall = tooSmallMessage;
@@ -118,7 +133,7 @@ int takeTerminalAndRun() {
   } catch (const TerminalEnd& end) {
     return end.signal != 0 ? endBySignal(end.signal) : 1;
   }
-  return runOnTerminal(*terminal);
+  return runOnTerminal(*terminal, files);
 }
 
 }  // namespace
@@ -135,5 +150,13 @@ int main(int argc, char** argv) {
     put(stderr, "magcircuit: " + tr("must be run in a terminal\n"));
     return 1;
   }
-  return takeTerminalAndRun();
+  // A report file that cannot be created is told before the screen is taken.
+  ReportFiles files;
+  if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
+  if (!line.csvPath.empty()) files.add(line.csvPath, csvText);
+  if (const std::optional<std::string> failure = files.create(RunLog{})) {
+    put(stderr, "magcircuit: " + fill(tr("cannot create the report file %s"), *failure) + "\n");
+    return 2;
+  }
+  return takeTerminalAndRun(files);
 }

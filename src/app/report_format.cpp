@@ -45,7 +45,11 @@ std::string_view endText(CalculationState state) {
 std::string localTimeText(WallClock::time_point when) {
   const std::time_t t = WallClock::to_time_t(when);
   std::tm parts{};
+#ifdef _WIN32
+  localtime_s(&parts, &t);
+#else
   localtime_r(&t, &parts);
+#endif
   char text[32];
   const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
   return std::string(text, n);

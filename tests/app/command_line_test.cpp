@@ -73,6 +73,36 @@ TEST(CommandLine, ReadsEachOptionAndNamesWhatItRefuses) {
   }
 }
 
+TEST(CommandLine, TakesTheReportFilesNames) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string report;
+    std::string csv;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{"--report", "work.txt"}, "work.txt", "", ""},
+      {{"--report=work.txt", "--csv=rows.csv"}, "work.txt", "rows.csv", ""},
+      {{"--csv", "rows.csv", "--beep=off"}, "", "rows.csv", ""},
+      {{"--report"}, "", "", "option '--report' needs a value"},
+      {{"--csv="}, "", "", "option '--csv' needs a value"},
+      {{"--report=a", "--csv", "a"}, "", "", "--report and --csv name the same file 'a'"},
+      {{"--csv=a", "--report=a"}, "", "", "--report and --csv name the same file 'a'"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* arg : c.args) shown += std::string(arg) + " ";
+    SCOPED_TRACE(shown);
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.complaint, c.complaint);
+    if (c.complaint.empty()) {
+      EXPECT_EQ(line.action, Action::Run);
+      EXPECT_EQ(line.reportPath, c.report);
+      EXPECT_EQ(line.csvPath, c.csv);
+    }
+  }
+}
+
 // The answers go through a real stream, so a write that fails is seen as
 // the program sees it.
 struct Answer {

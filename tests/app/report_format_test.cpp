@@ -52,8 +52,13 @@ float readBack(const std::string& text) {
 // The run starts at 09:00:00 UTC and every calculation a minute later.
 struct LoggedRun : ProgramRun {
   explicit LoggedRun(const Script& script) : ProgramRun(script) {
+#ifdef _WIN32
+    _putenv_s("TZ", "UTC");
+    _tzset();
+#else
     ::setenv("TZ", "UTC", 1);
     ::tzset();
+#endif
     p.log.clock = [this] { return WallClock::from_time_t(1797930000 + 60 * minutes++); };
   }
   // Runs to the end of the script, ended there as an ending signal ends it.
