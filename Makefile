@@ -5,10 +5,11 @@ TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DEB_OUT ?= build-deb
+WEB_BUILD ?= build-web
 # Every folder the targets below create; `make clean` removes them all.
-BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz
+BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD)
 
-.PHONY: all run test deps deb package-check install uninstall clean format fuzz
+.PHONY: all run test deps deb package-check install uninstall clean format fuzz web
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -29,6 +30,12 @@ test: deps
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/install-check.sh $(BUILD)
 	$(MAKE) --no-print-directory package-check
+
+# The browser page in build-web/: index.html and magcircuit.js (Emscripten).
+# Emscripten's JavaScript optimizer needs Debian's Node modules on its path.
+web:
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target magcircuit_page
 
 # Longer fuzzing runs (seconds per target).
 FUZZ_SECONDS ?= 600

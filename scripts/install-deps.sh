@@ -24,7 +24,10 @@ groups[bench]="libvterm-dev libncurses-dev"
 groups[packaging]="dpkg-dev lintian devscripts git man-db"
 # make format.
 groups[format]="clang-format"
-order=(build tests fuzz bench packaging format)
+# The browser page and its tests: Emscripten, the console font its glyphs
+# come from (with the Python that converts it), Chromium to run the tests in.
+groups[web]="emscripten console-setup-linux python3 chromium"
+order=(build tests fuzz bench packaging format web)
 
 selected=("$@")
 [ ${#selected[@]} -eq 0 ] && selected=("${order[@]}")
