@@ -35,7 +35,7 @@ while IFS= read -r file; do
       [[ " $backend_screen " == *" $target "* ]] || ok=0
     fi
     if [ $ok = 1 ] && [ "$folder" = app ] && [[ $target_folder == terminal* ]] &&
-      [[ "$(basename "$file")" != main.cpp && "$(basename "$file")" != main_windows.cpp ]]; then
+      ! [[ "$(basename "$file")" =~ ^main(_[a-z]+)?\.cpp$ ]]; then
       ok=0
     fi
     if [ $ok = 0 ]; then

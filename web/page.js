@@ -16,6 +16,7 @@ var magcircuitPage = (function () {
   var endShown = false;
   var audio = null;
   var tones = [];
+  var tonesEnd = 0;  // when the last tone scheduled stops, on the audio clock
   var stats = { frames: 0, firstFrameAt: 0, lastFrameAt: 0 };
 
   function draw(pointer) {
@@ -67,7 +68,10 @@ var magcircuitPage = (function () {
 
   function tone(delaySeconds, frequency, seconds) {
     if (!audio) return;
-    var start = audio.currentTime + delaySeconds;
+    // The program's queue says when the tone starts; on the audio clock it
+    // follows the tone before it without a gap or an overlap.
+    var start = Math.max(audio.currentTime + delaySeconds, tonesEnd);
+    tonesEnd = start + seconds;
     var oscillator = audio.createOscillator();
     var gain = audio.createGain();
     oscillator.type = "square";

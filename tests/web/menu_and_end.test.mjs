@@ -1,0 +1,70 @@
+// The finish menu by key and by click, and the end page of a run.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import {
+  CELL_HEIGHT, CELL_WIDTH, cells, launch, modelScreen, openProgram, press, rowText, waitIdle,
+} from "./page.mjs";
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+async function findText(page, text) {
+  for (let row = 1; row <= 25; row++) {
+    const col = (await rowText(page, row)).indexOf(text);
+    if (col >= 0) return { row, col: col + 1 };
+  }
+  return null;
+}
+
+async function clickCell(page, { row, col }) {
+  await page.mouse.click((col - 1) * CELL_WIDTH + 4, (row - 1) * CELL_HEIGHT + 8);
+  await waitIdle(page);
+}
+
+async function endPageShown(page) {
+  await page.waitForFunction(() => magcircuitPage.ended());
+  return page.locator("#record").textContent();
+}
+
+test("F10 opens the menu and Esc closes it", async () => {
+  const page = await openProgram(browser);
+  const first = await cells(page);
+  await press(page, ["F10"]);
+  assert.deepEqual(await cells(page), modelScreen(["F10"]).cells);
+  await press(page, ["Escape"]);
+  assert.deepEqual(await cells(page), first);
+});
+
+test("a click on the F10 label opens the menu, a click on Закончить ends the run", async () => {
+  const page = await openProgram(browser);
+  const label = await findText(page, "F10");
+  assert.ok(label, "the title bar shows the F10 label");
+  await clickCell(page, label);
+  assert.deepEqual(await cells(page), modelScreen(["F10"]).cells);
+  const item = await findText(page, "Закончить");
+  assert.ok(item, "the menu shows Закончить");
+  await clickCell(page, item);
+  assert.match(await endPageShown(page), /анализ магнитных цепей/);
+});
+
+test("Закончить shows the end page as text, and Начать заново starts again", async () => {
+  const page = await openProgram(browser);
+  const first = await cells(page);
+  await page.keyboard.press("F10");
+  await waitIdle(page);
+  await page.keyboard.press("Enter");
+  const record = await endPageShown(page);
+  assert.match(record, /magcircuit .* - анализ магнитных цепей/);
+  assert.equal(await page.locator("#save-txt").isVisible(), true);
+  // Keys on the end page stay with the page: they start nothing.
+  await page.keyboard.press("Enter");
+  assert.equal(await page.evaluate(() => magcircuitPage.ended()), true);
+  const download = page.waitForEvent("download");
+  await page.locator("#save-txt").click();
+  assert.equal((await download).suggestedFilename(), "magcircuit.txt");
+  await page.locator("#again").click();
+  await waitIdle(page);
+  assert.equal(await page.evaluate(() => magcircuitPage.ended()), false);
+  assert.deepEqual(await cells(page), first);
+});

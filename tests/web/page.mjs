@@ -1,0 +1,138 @@
+// Opens the built page in the system's Chromium and reads it back: the
+// cells through the page's test view, the pixels from screenshots.
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
+import { pathToFileURL } from "node:url";
+import { chromium } from "playwright-core";
+import { PNG } from "pngjs";
+
+export const COLS = 80;
+export const ROWS = 25;
+export const CELL_WIDTH = 9;
+export const CELL_HEIGHT = 16;
+
+// The VGA colours of the attribute's colour numbers, as [r, g, b].
+export const VGA = [
+  [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170],
+  [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85],
+  [85, 255, 255], [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255],
+];
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (ctest sets it)`);
+  return value;
+}
+
+// The browser: a setting, or chromium on PATH.
+function chromiumPath() {
+  if (process.env.MAGCIRCUIT_CHROMIUM) return process.env.MAGCIRCUIT_CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    if (existsSync(`${dir}/chromium`)) return `${dir}/chromium`;
+  }
+  throw new Error("no chromium on PATH");
+}
+
+// Flags that keep a headless browser off the network it has no use for.
+const QUIET_FLAGS = [
+  "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync",
+];
+
+export async function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: QUIET_FLAGS });
+}
+
+export function pageUrl() {
+  return pathToFileURL(required("MAGCIRCUIT_PAGE")).href;
+}
+
+// A fresh page with the program started and waiting for its first key.
+export async function openProgram(browser, { width = 720, height = 400, initScript } = {}) {
+  const context = await browser.newContext({ viewport: { width, height } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error));
+  if (initScript) await page.addInitScript(initScript);
+  await page.goto(pageUrl());
+  await waitIdle(page);
+  page.errors = errors;
+  return page;
+}
+
+// The program is waiting for an event, with no drawing step pending, or
+// for the end page's button.
+export async function waitIdle(page) {
+  await page.waitForFunction(
+    () => window.magcircuitPage && (magcircuitPage.idle() || magcircuitPage.ended()));
+}
+
+// Presses keys, named as the browser names them, each once the program waits.
+// A letter of the Russian layout, which the driver's US keyboard lacks, comes
+// as the keydown event a Russian keyboard sends.
+export async function press(page, keys) {
+  for (const key of keys) {
+    if (RUSSIAN_KEYS.has(key)) {
+      await page.evaluate(([k, code]) => {
+        window.dispatchEvent(new KeyboardEvent("keydown", { key: k, code, cancelable: true }));
+      }, [key, RUSSIAN_KEYS.get(key)]);
+    } else {
+      await page.keyboard.press(key === " " ? "Space" : key);
+    }
+    await waitIdle(page);
+  }
+}
+const RUSSIAN_KEYS = new Map([["й", "KeyQ"], ["ц", "KeyW"], ["я", "KeyZ"], ["Ж", "Semicolon"]]);
+
+// The keys that type each value and accept it with Enter.
+export function values(...typed) {
+  return typed.flatMap((value) => [...value, "Enter"]);
+}
+
+export async function cells(page) {
+  return page.evaluate(() => {
+    const out = [];
+    for (let row = 1; row <= 25; row++) {
+      for (let col = 1; col <= 80; col++) {
+        const cell = magcircuitPage.cell(row, col);
+        out.push([cell.ch, cell.attr]);
+      }
+    }
+    return out;
+  });
+}
+
+export async function rowText(page, row) {
+  return page.evaluate((r) => magcircuitPage.rowText(r), row);
+}
+
+export async function screenText(page) {
+  const rows = [];
+  for (let row = 1; row <= ROWS; row++) rows.push(await rowText(page, row));
+  return rows.join("\n");
+}
+
+// The cell model's screen after the same keys, from the native build.
+export function modelScreen(keys) {
+  const out = execFileSync(required("MAGCIRCUIT_MODEL_SCREEN"), keys, { encoding: "utf8" });
+  return JSON.parse(out);
+}
+
+// The page's pixels at the canvas's own size (the viewport must be 720 x 400).
+export async function screenshot(page) {
+  const png = PNG.sync.read(await page.screenshot());
+  return {
+    width: png.width,
+    pixel(x, y) {
+      const i = (y * png.width + x) * 4;
+      return [png.data[i], png.data[i + 1], png.data[i + 2]];
+    },
+  };
+}
+
+// The 8 x 16 glyph rows of a code, from the generated font table.
+export function glyph(code) {
+  const source = readFileSync(required("MAGCIRCUIT_FONT_SOURCE"), "utf8");
+  const line = source.split("\n").find((l) => l.endsWith(`// ${code}`));
+  return [...line.matchAll(/0x([0-9a-f]{2})/g)].map((m) => parseInt(m[1], 16));
+}
