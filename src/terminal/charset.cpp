@@ -1,5 +1,7 @@
 #include "terminal/charset.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 #include "screen/cp866.h"
@@ -135,6 +137,20 @@ OutputCharset::OutputCharset() {
 std::string OutputCharset::convert(std::string_view cp866text) const {
   std::string out;
   for (char c : cp866text) out += bytesFor(static_cast<std::uint8_t>(c));
+  return out;
+}
+
+std::string OutputCharset::streamText(std::string_view utf8text) const {
+  if (utf8_) return std::string(utf8text);
+  std::string out;
+  while (!utf8text.empty()) {
+    const auto control = std::find_if(utf8text.begin(), utf8text.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const auto textLength = static_cast<std::size_t>(control - utf8text.begin());
+    out += convert(cp(utf8text.substr(0, textLength)));
+    if (control != utf8text.end()) out += *control;
+    utf8text.remove_prefix(std::min(textLength + 1, utf8text.size()));
+  }
   return out;
 }
 

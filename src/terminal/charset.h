@@ -23,6 +23,10 @@ class OutputCharset {
   const std::string& bytesFor(std::uint8_t code) const { return table_[code]; }
   // A code page 866 text in this character set (messages outside the screen).
   std::string convert(std::string_view cp866text) const;
+  // A UTF-8 text for a stream after the screen, in this character set:
+  // its control characters (newline, tab) stay themselves, where a cell
+  // would show them as glyphs.
+  std::string streamText(std::string_view utf8text) const;
   bool isUtf8() const { return utf8_; }
 
  private:

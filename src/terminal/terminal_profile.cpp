@@ -1,5 +1,7 @@
 #include "terminal/terminal_profile.h"
 
+#include <cctype>
+
 #include "terminal/linux_console.h"
 
 namespace magcircuit {
@@ -12,6 +14,25 @@ TerminalFlavor flavorFromTerm(std::string_view term) {
 
 bool TerminalProfile::linuxConsole() const {
   return linux_console::isTerm(term);
+}
+
+bool TerminalProfile::emulatorMarked() const {
+  for (const std::string* marker : {&xtermVersion, &vteVersion, &konsoleVersion, &mlterm,
+                                    &wtSession, &termProgram, &kittyWindowId}) {
+    if (!marker->empty()) return true;
+  }
+  return false;
+}
+
+bool TerminalProfile::knownWithoutUtf8() const {
+  if (linuxConsole()) return !consoleInUtf8;
+  const bool decVt = term.size() > 2 && term.starts_with("vt") &&
+                     std::isdigit(static_cast<unsigned char>(term[2]));
+  return decVt && !emulatorMarked();
+}
+
+std::string TerminalProfile::outputCodeset() const {
+  return plainLocale && !knownWithoutUtf8() ? std::string("UTF-8") : codeset;
 }
 
 TerminalProfile profileFrom(const EnvironmentLookup& lookup, std::string codeset) {

@@ -21,7 +21,13 @@ struct TerminalProfile {
   std::string term;       // TERM
   std::string colorterm;  // COLORTERM: "truecolor" or "24bit" where 24-bit colour works
   std::string codeset;    // the character set of the LC_CTYPE locale
-  bool overSsh = false;   // SSH_CONNECTION: the machine's sound card is not the user's
+  // The locale is C or POSIX (LANG unset, as often over ssh and in
+  // containers): it names no character set of the user's.
+  bool plainLocale = false;
+  // The Linux console's keyboard is in Unicode mode (its UTF-8 mode); true
+  // where that cannot be asked.
+  bool consoleInUtf8 = true;
+  bool overSsh = false;  // SSH_CONNECTION: the machine's sound card is not the user's
 
   // Set by the terminal emulators themselves, so they tell the terminal
   // even where TERM is generic or wrong.
@@ -34,6 +40,16 @@ struct TerminalProfile {
   std::string kittyWindowId;   // KITTY_WINDOW_ID: kitty
 
   bool linuxConsole() const;
+  // An emulator of today said who it is: it shows UTF-8 whatever TERM says.
+  bool emulatorMarked() const;
+  // The terminal is known to show no UTF-8: the Linux console out of its
+  // UTF-8 mode, or a DEC VT terminal type (vt100, vt220, ...) that no
+  // emulator's marker contradicts.
+  bool knownWithoutUtf8() const;
+  // The character set the screen and the text after it are written in:
+  // the locale's, except that C and POSIX are taken as UTF-8 where the
+  // terminal is not known to lack it.
+  std::string outputCodeset() const;
   TerminalFlavor keyFlavor() const { return flavorFromTerm(term); }
   ColorMode colorMode() const { return colorModeFor(term, colorterm); }
 };

@@ -79,8 +79,13 @@ TEST(TerminalSize, ShrinkingBelowTheScreenShowsTheMessageAndGrowingBringsItBack)
 // ---------------------------------------------------------------------------
 // Other terminals and locales
 
-TEST(TerminalCharset, ANonUtf8LocaleGetsPlainStandIns) {
-  PtyProgram p(RunOptions().withEnv("LANG", "C").withEnv("LC_ALL", "C"));
+// A DEC VT terminal type has no UTF-8: in the C locale it gets ASCII.
+RunOptions cLocaleOnVt220() {
+  return RunOptions().withTerm("vt220").withEnv("LANG", "C").withEnv("LC_ALL", "C");
+}
+
+TEST(TerminalCharset, ATerminalWithoutUtf8GetsPlainStandIns) {
+  PtyProgram p(cLocaleOnVt220());
   ASSERT_TRUE(p.waitForText(1, "F10-VYHOD")) << p.dump();
   p.settle();
   EXPECT_EQ(p.rowText(1, 1, 12), "  F1-POMOS' ");
@@ -91,6 +96,38 @@ TEST(TerminalCharset, ANonUtf8LocaleGetsPlainStandIns) {
   EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(SIGTERM));
   EXPECT_EQ(p.terminalRestoreFault(), "");
 }
+
+TEST(TerminalCharset, TheCreditLineEndsInANewlineWithoutUtf8) {
+  PtyProgram p(cLocaleOnVt220());
+  ASSERT_TRUE(p.waitForText(1, "F10-VYHOD")) << p.dump();
+  p.settle();
+  ASSERT_TRUE(opens(p, keys::F10, "Zakoncit'"));
+  p.send(keys::Enter);
+  EXPECT_EQ(p.waitExit(), ExitStatus::exitedWith(0)) << p.dump();
+  const std::string& out = p.rawOutput();
+  const std::string credit = "Razrabotciki magcircuit.";
+  const std::size_t at = out.rfind(credit);
+  ASSERT_NE(at, std::string::npos) << p.dump();
+  EXPECT_EQ(out.substr(at + credit.size()), "\r\n") << "the line ends in a newline, no glyph";
+}
+
+// The C and POSIX locales (LANG unset, as over ssh and in containers) are
+// taken as UTF-8 on a terminal that has it.
+class PlainLocale : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlainLocale, IsTakenAsUtf8) {
+  PtyProgram p(RunOptions().withEnv("LC_ALL", GetParam()).withEnv("LANG", GetParam()));
+  ASSERT_TRUE(showsTitleAt(p, 1, 1));
+  EXPECT_EQ(p.rowText(1, 1, 12), kHelpKeyLabel);
+  p.send("12");
+  EXPECT_TRUE(p.waitForText(kEntryRow, "12" + std::string(kEntryMarker))) << p.dump();
+  p.kill(SIGTERM);
+  EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(SIGTERM));
+  EXPECT_EQ(p.terminalRestoreFault(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PlainLocale, ::testing::Values("C", "POSIX"),
+                         [](const auto& info) { return std::string(info.param); });
 
 class LinuxConsole : public ::testing::TestWithParam<const char*> {};
 

@@ -86,6 +86,15 @@ TEST(OutputCharset, TextsAreConvertedCellByCell) {
   EXPECT_EQ(OutputCharset().convert("\x8C\xA0"), "\xD0\x9C\xD0\xB0");
 }
 
+TEST(OutputCharset, TextAfterTheScreenKeepsItsLineBreaksInEveryCharset) {
+  // Code page 866 has glyphs for the control codes; on a stream they stay controls.
+  const std::string text = "Ма 1.\n\t2\r\n\n";
+  EXPECT_EQ(OutputCharset::forCodeset("ANSI_X3.4-1968").streamText(text), "Ma 1.\n\t2\r\n\n");
+  EXPECT_EQ(OutputCharset::forCodeset("KOI8-R").streamText(text), "\xED\xC1 1.\n\t2\r\n\n");
+  EXPECT_EQ(OutputCharset::forCodeset("CP1251").streamText(text), "\xCC\xE0 1.\n\t2\r\n\n");
+  EXPECT_EQ(OutputCharset().streamText(text), text);
+}
+
 TEST(SingleByteInput, AnEightBitCharsetIsReadByteByByte) {
   struct Case {
     const char* codeset;

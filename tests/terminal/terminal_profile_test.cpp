@@ -75,5 +75,44 @@ TEST(TerminalProfile, TermImpliesTheKeysAndColoursOfItsFamily) {
   }
 }
 
+TEST(TerminalProfile, PlainLocalesAreTakenAsUtf8WhereTheTerminalIsNotKnownToLackIt) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::string codeset;
+    bool plainLocale;
+    bool consoleInUtf8;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"C on xterm", {{"TERM", "xterm-256color"}}, "ANSI_X3.4-1968", true, true, "UTF-8"},
+      {"C with TERM unset", {}, "ANSI_X3.4-1968", true, true, "UTF-8"},
+      {"C on vt220", {{"TERM", "vt220"}}, "ANSI_X3.4-1968", true, true, "ANSI_X3.4-1968"},
+      {"C on vt100", {{"TERM", "vt100"}}, "ANSI_X3.4-1968", true, true, "ANSI_X3.4-1968"},
+      {"C on vt100 in VTE",
+       {{"TERM", "vt100"}, {"VTE_VERSION", "7200"}},
+       "ANSI_X3.4-1968",
+       true,
+       true,
+       "UTF-8"},
+      {"C on the console in UTF-8", {{"TERM", "linux"}}, "ANSI_X3.4-1968", true, true, "UTF-8"},
+      {"C on the console out of UTF-8",
+       {{"TERM", "linux"}},
+       "ANSI_X3.4-1968",
+       true,
+       false,
+       "ANSI_X3.4-1968"},
+      {"a real KOI8-R locale", {{"TERM", "xterm"}}, "KOI8-R", false, true, "KOI8-R"},
+      {"a real ASCII locale", {{"TERM", "xterm"}}, "ANSI_X3.4-1968", false, true, "ANSI_X3.4-1968"},
+      {"UTF-8 on vt220", {{"TERM", "vt220"}}, "UTF-8", false, true, "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    TerminalProfile p = profileOf(c.env, c.codeset);
+    p.plainLocale = c.plainLocale;
+    p.consoleInUtf8 = c.consoleInUtf8;
+    EXPECT_EQ(p.outputCodeset(), c.written) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace magcircuit

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #ifdef __linux__
+#include <linux/kd.h>
 #include <linux/tiocl.h>
 #endif
 
@@ -81,6 +82,17 @@ std::function<int()> linuxModifierProbe(int fd) {
 #else
   (void)fd;
   return {};
+#endif
+}
+
+std::optional<bool> linuxConsoleInUtf8(int fd) {
+#if defined(__linux__) && defined(KDGKBMODE)
+  int mode = 0;
+  if (::ioctl(fd, KDGKBMODE, &mode) != 0) return std::nullopt;
+  return mode == K_UNICODE;
+#else
+  (void)fd;
+  return std::nullopt;
 #endif
 }
 

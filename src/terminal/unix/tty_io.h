@@ -42,4 +42,8 @@ termios rawModes(const termios& saved);
 // Shift, bit 2 Ctrl, bit 3 Alt). Empty elsewhere or where the kernel refuses.
 std::function<int()> linuxModifierProbe(int fd);
 
+// On the Linux console: whether its keyboard is in Unicode mode, the mode
+// the console is put in together with its UTF-8 output. Empty elsewhere.
+std::optional<bool> linuxConsoleInUtf8(int fd);
+
 }  // namespace magcircuit

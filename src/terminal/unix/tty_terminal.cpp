@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "screen/cp866.h"
 #include "terminal/charset.h"
 #include "terminal/unix/keydecoder.h"
 #include "terminal/unix/signals.h"
@@ -78,7 +77,7 @@ TtyTerminal::State::State(TtyOptions options)
       output(STDOUT_FILENO),
       session(in, output, profile.linuxConsole()),
       beeper(options.beep, profile),
-      charset(OutputCharset::forCodeset(profile.codeset)),
+      charset(OutputCharset::forCodeset(profile.outputCodeset())),
       renderer(profile.colorMode(), charset, terminalSize(output.fd()),
                std::move(options.tooSmall)),
       decoder(profile.keyFlavor()) {}
@@ -216,7 +215,7 @@ TtyTerminal::TtyTerminal(TtyOptions options) : state_(std::make_unique<State>(st
   if (s.profile.linuxConsole()) {
     if (auto probe = linuxModifierProbe(s.in)) s.decoder.setModifierProbe(std::move(probe));
   }
-  if (auto table = singleByteInput(s.profile.codeset)) s.decoder.setSingleByteInput(*table);
+  if (auto table = singleByteInput(s.profile.outputCodeset())) s.decoder.setSingleByteInput(*table);
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -234,8 +233,7 @@ void TtyTerminal::restore() {
 }
 
 std::string TtyTerminal::localText(std::string_view utf8) const {
-  if (state_->charset.isUtf8()) return std::string(utf8);
-  return state_->charset.convert(cp(utf8));
+  return state_->charset.streamText(utf8);
 }
 
 bool TtyTerminal::outputGone() const {
