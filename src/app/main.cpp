@@ -121,10 +121,23 @@ int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
   return outcome.status == 0 && !failures.empty() ? 4 : outcome.status;
 }
 
+BeepMode beepModeOf(BeepChoice choice) {
+  switch (choice) {
+    case BeepChoice::Bell:
+      return BeepMode::Bell;
+    case BeepChoice::Off:
+      return BeepMode::Off;
+    case BeepChoice::Tone:
+      break;
+  }
+  return BeepMode::Tone;
+}
+
 // Taking the terminal over can itself be ended by a signal (the terminal
 // gives it back before the error leaves the constructor).
-int takeTerminalAndRun(ReportFiles& files) {
+int takeTerminalAndRun(ReportFiles& files, BeepMode beep) {
   TtyOptions options;
+  options.beep = beep;
   options.profile = readTerminalProfile();
   options.tooSmall = tooSmallMessage;
   std::optional<TtyTerminal> terminal;
@@ -158,5 +171,5 @@ int main(int argc, char** argv) {
     put(stderr, "magcircuit: " + fill(tr("cannot create the report file %s"), *failure) + "\n");
     return 2;
   }
-  return takeTerminalAndRun(files);
+  return takeTerminalAndRun(files, beepModeOf(line.beep));
 }

@@ -134,6 +134,18 @@ inline ::testing::AssertionResult endedThroughExitScreen(PtyProgram& program) {
   return ::testing::AssertionSuccess();
 }
 
+// The six input values as 1, then branch 1's voltage as 50: the program
+// waits for branch 1's flux, where 0 or a negative flux is refused with a beep.
+inline void typeUpToTheFirstFlux(PtyProgram& program) {
+  for (int i = 0; i < 6; ++i) {
+    program.send("1");
+    program.send(keys::Enter);
+  }
+  program.send("50");
+  program.send(keys::Enter);
+  program.settle();
+}
+
 // F10, then Enter on "Закончить": the program ends through its exit screen.
 inline ::testing::AssertionResult finishChosen(PtyProgram& program) {
   if (auto open = menuOpen(program); !open) return open;

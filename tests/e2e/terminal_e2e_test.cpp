@@ -159,14 +159,7 @@ TEST(TerminalBell, AWrongValueRingsTheBellOncePerBeep) {
   // Away from the machine (as over SSH) the beep is the terminal's bell.
   PtyProgram p(RunOptions().withEnv("SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"));
   ASSERT_TRUE(showsTitleAt(p, 1, 1));
-  // The six input values, then a voltage and a zero flux, which is refused.
-  for (int i = 0; i < 6; ++i) {
-    p.send("1");
-    p.send(keys::Enter);
-  }
-  p.send("50");
-  p.send(keys::Enter);
-  p.settle();
+  typeUpToTheFirstFlux(p);
   ASSERT_EQ(p.screen().bells(), 0);
   p.send("0");
   p.send(keys::Enter);

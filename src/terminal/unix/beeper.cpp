@@ -11,12 +11,14 @@ void Beeper::open() {
   if (mode_ == BeepMode::Tone && !overSsh_) sound_ = AlsaTones::open();
 }
 
+// Only the tone tunes the console's bell to its pitch; the bell mode asks
+// for the bell as the user has set it.
 std::string_view Beeper::bellSetup() const {
-  return ringsBell() && linuxConsole_ ? linux_console::kBellSetup : std::string_view();
+  return tunesConsoleBell() ? linux_console::kBellSetup : std::string_view();
 }
 
 std::string_view Beeper::bellReset() const {
-  return ringsBell() && linuxConsole_ ? linux_console::kBellDefaults : std::string_view();
+  return tunesConsoleBell() ? linux_console::kBellDefaults : std::string_view();
 }
 
 void Beeper::push(TimePoint now) {

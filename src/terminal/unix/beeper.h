@@ -47,6 +47,7 @@ class Beeper {
 
  private:
   bool ringsBell() const { return mode_ != BeepMode::Off && !sound_; }
+  bool tunesConsoleBell() const { return mode_ == BeepMode::Tone && !sound_ && linuxConsole_; }
 
   BeepMode mode_;
   bool linuxConsole_;
