@@ -1,6 +1,6 @@
 // Data that divide by zero end the program with its report: the terminal is
-// given back first, then the report goes to stderr, and the exit status says
-// the calculation failed.
+// given back first, the tables that hold the data are printed, then the
+// report goes to stderr, and the exit status says the calculation failed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +28,11 @@ TEST(ArithmeticFault, ZeroResistanceBranchEndsWithTheReport) {
   EXPECT_NE(report.find("Проверьте исходные данные"), std::string::npos) << report;
   // The credit line belongs to a normal end only.
   EXPECT_FALSE(program.screen().find("magcircuit 1.4")) << program.dump();
+  // The data that caused it stand at the end of the printed tables: the
+  // inputs, and row 1 with the pair just accepted.
+  EXPECT_TRUE(program.screen().find("║ 100   │ 0    │ 50    │ 1    │ 50    │ 1    ║"))
+      << program.dump();
+  EXPECT_TRUE(program.screen().find(" ║  1  │ 0     │ 2      │       │")) << program.dump();
 }
 
 }  // namespace

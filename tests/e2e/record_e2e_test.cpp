@@ -1,0 +1,478 @@
+// The student's work kept: the record the program leaves on the normal
+// screen when it ends, and the report files (--report, --csv), for whole
+// sessions typed in a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "circuit/cell_texts.h"
+#include "e2e/program_screens.h"
+#include "texts/credits.h"
+
+namespace magcircuit::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Lines = std::vector<std::string>;
+using Values = std::vector<std::string>;
+
+constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+
+constexpr int tableRow(int n) {
+  return 2 * n + 7;
+}
+
+// A screen row as the record gives it: the entry's marker blanked, trailing
+// blanks cut.
+std::string shownLine(const TermScreen& screen, int row) {
+  std::string text = screen.rowText(row);
+  for (std::size_t at = text.find(kEntryMarker); at != std::string::npos;
+       at = text.find(kEntryMarker, at)) {
+    text.replace(at, kEntryMarker.size(), " ");
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+Lines shownLines(const TermScreen& screen, int first, int last) {
+  Lines lines;
+  for (int row = first; row <= last; ++row) lines.push_back(shownLine(screen, row));
+  return lines;
+}
+
+// The iteration table as shown: its head, the rows up to table row `last`,
+// its bottom border.
+Lines shownTable(const TermScreen& screen, int last) {
+  Lines lines = shownLines(screen, 4, tableRow(last));
+  lines.push_back(shownLine(screen, 24));
+  return lines;
+}
+
+Lines textLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// What the program printed after it gave the main screen back, read on a
+// terminal tall enough to hold it all.
+Lines printedAfterTheScreen(const PtyProgram& program) {
+  const std::string& raw = program.rawOutput();
+  const std::size_t left = raw.rfind(kLeaveAlternateScreen);
+  if (left == std::string::npos) return {};
+  TermScreen tall(80, 60);
+  tall.feed(std::string_view(raw).substr(left + kLeaveAlternateScreen.size()));
+  Lines lines;
+  for (int row = 1; row <= tall.rows(); ++row) lines.push_back(tall.rowText(row));
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> fields(const std::string& csvLine) {
+  std::vector<std::string> out;
+  std::string field;
+  std::istringstream in(csvLine);
+  while (std::getline(in, field, ',')) out.push_back(field);
+  if (!csvLine.empty() && csvLine.back() == ',') out.emplace_back();
+  return out;
+}
+
+float number(const std::string& text) {
+  return std::strtof(text.c_str(), nullptr);
+}
+
+// A folder of the test's own for the report files.
+class Folder {
+ public:
+  Folder() {
+    std::string name = (fs::temp_directory_path() / "magcircuit-record-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = name;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const char* name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+RunOptions withFiles(const Folder& folder) {
+  return RunOptions().withArgs(
+      {"--report", (folder / "work.txt").string(), "--csv", (folder / "rows.csv").string()});
+}
+
+// A session typed as a student types it, keeping what the screen showed.
+class Session {
+ public:
+  explicit Session(const RunOptions& options) : program(options) {}
+
+  // The six inputs; the input table is kept as it stood before the last Enter.
+  ::testing::AssertionResult input(const Values& values) {
+    if (!program.waitForScreenText(kInputTitle)) return failure("no input phase");
+    std::string typed;
+    for (std::size_t k = 0; k + 1 < values.size(); ++k) typed += values[k] + "\r";
+    program.send(typed + values.back());
+    const std::string last = values.back() + std::string(kEntryMarker);
+    if (!program.waitForText(kEntryRow, last, kDefaultTimeout) || !program.settle()) {
+      return failure("the last input not echoed");
+    }
+    inputTable = shownLines(program.screen(), 7, 16);
+    program.send(keys::Enter);
+    return waitMarker(tableRow(1), 10);
+  }
+
+  // Table row n: row 1 takes voltage and flux of each branch, the later rows
+  // the fluxes; then waits for the next row's first flux cell or an end.
+  ::testing::AssertionResult row(int n, const Values& values) {
+    std::string typed;
+    for (const std::string& v : values) typed += v + "\r";
+    program.send(typed);
+    rowsDone = n;
+    const auto next = [n](const TermScreen& s) {
+      if (s.cellAt(tableRow(n + 1), 18).ch == kEntryMarker) return true;
+      for (std::string_view end : kEndTexts) {
+        if (s.rowText(25).find(end) != std::string::npos) return true;
+      }
+      return false;
+    };
+    if (!program.waitUntil(next) || !program.settle()) return failure("row not taken");
+    return ::testing::AssertionSuccess();
+  }
+
+  // Types into the cell that waits in table row n, as far as the text goes.
+  ::testing::AssertionResult typePart(int n, const std::string& text) {
+    program.send(text);
+    const std::string echoed = text + std::string(kEntryMarker);
+    if (!program.waitForText(tableRow(n), echoed) || !program.settle()) {
+      return failure("no echo");
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  ::testing::AssertionResult waitMarker(int row, int col) {
+    const bool marked = program.waitUntil(
+        [row, col](const TermScreen& s) { return s.cellAt(row, col).ch == kEntryMarker; });
+    if (!marked || !program.settle()) return failure("no marker at the next cell");
+    return ::testing::AssertionSuccess();
+  }
+
+  // The record the screen shows now: input table, blank, iteration table
+  // up to table row `last`, and the status line's end message when `ended`.
+  Lines recordShown(int last, bool ended) const {
+    Lines lines = inputTable;
+    lines.emplace_back();
+    const Lines table = shownTable(program.screen(), last);
+    lines.insert(lines.end(), table.begin(), table.end());
+    if (ended) lines.push_back(shownLine(program.screen(), 25));
+    return lines;
+  }
+
+  PtyProgram program;
+  Lines inputTable;
+  int rowsDone = 0;
+
+ private:
+  ::testing::AssertionResult failure(const char* what) const {
+    return ::testing::AssertionFailure() << what << ":\n" << program.dump();
+  }
+};
+
+Lines withCredit(Lines work) {
+  work.emplace_back();
+  work.emplace_back(kCreditLine);
+  return work;
+}
+
+// ---------------------------------------------------------------------------
+// The circuits
+
+const Values kConvergingInput = {"800", "3", "500", "2", "0", "4"};
+const std::vector<Values> kConvergingRows = {
+    {"200", "1.371", "50", ".600", "-150", "-1.20"},
+    {"1.015", ".164", "-1.01"},
+    {".887", ".113", "-.966"},
+};
+// Branch 1 stays at 0 (its error >99 every row) and the others settle.
+const Values kLongInput = {"100", "2", "800", "3", "500", "2"};
+const std::vector<Values> kRowLimitRows = {
+    {"0", "1", "200", "1.371", "-150", "-1.20"},
+    {"0", "1.159", ".591"},
+    {"0", "1.067", ".454"},
+    {"0", "1.031", ".422"},
+    {"0", "1.021", ".411"},
+    {"0", "1.015", ".422"},
+    {"0", "1.015", ".411"},
+    {"0", "1.015", ".411"},
+};
+// Every branch's new voltage is 0: nine errors that do not decrease by row 4.
+const Values kDivergingInput = {"100", "1", "200", "2", "300", "3"};
+const std::vector<Values> kDivergingRows = {
+    {"0", "1", "0", "1", "0", "1"}, {"0", "0", "0"}, {"0", "0", "0"}, {"0", "0", "0"}};
+
+::testing::AssertionResult typeRows(Session& s, const std::vector<Values>& rows) {
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (auto taken = s.row(static_cast<int>(k) + 1, rows[k]); !taken) return taken;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The CSV's lines of table rows first..last against the screen: the fluxes
+// as typed, and the computed values in the table's formats as its cells.
+void expectCsvMatchesTheScreen(const Lines& csv, const std::vector<Values>& typedRows,
+                               const TermScreen& screen, int first, int last) {
+  for (int n = first; n <= last; ++n) {
+    SCOPED_TRACE("table row " + std::to_string(n));
+    const std::vector<std::string> f = fields(csv[static_cast<std::size_t>(n)]);
+    ASSERT_EQ(f.size(), 19u) << csv[static_cast<std::size_t>(n)];
+    EXPECT_EQ(f[2], std::to_string(n));
+    const Values& typed = typedRows[static_cast<std::size_t>(n - 1)];
+    for (int i = 1; i <= 3; ++i) {
+      const std::string& typedFlux = typed[static_cast<std::size_t>(n == 1 ? 2 * i - 1 : i - 1)];
+      EXPECT_EQ(number(f[static_cast<std::size_t>(8 + 2 * i)]), number(typedFlux));
+      if (n == 1) continue;
+      const float um = number(f[static_cast<std::size_t>(7 + 2 * i)]);
+      EXPECT_EQ(shownVoltageText(um), screen.rowText(tableRow(n), 17 * i - 7, 17 * i - 2));
+      const std::string errorCell = errorText(number(f[static_cast<std::size_t>(14 + i)]));
+      const int errorEnd = 6 * i + 53 + static_cast<int>(errorCell.size());
+      EXPECT_EQ(errorCell, screen.rowText(tableRow(n), 6 * i + 54, errorEnd));
+    }
+  }
+}
+
+// The report's one section: its heading, a blank line, the record.
+void expectReportHolds(const fs::path& report, std::string_view state, const Lines& record) {
+  const Lines lines = textLines(fileText(report));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("Расчет 1, ")) << lines[0];
+  EXPECT_NE(lines[0].find(state), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), record);
+}
+
+// ---------------------------------------------------------------------------
+// Sessions to their end
+
+TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
+  Folder folder;
+  Session s(withFiles(folder));
+  ASSERT_TRUE(s.input(kConvergingInput));
+  ASSERT_TRUE(typeRows(s, kConvergingRows));
+  // Space in the first flux cell of row 4: row 3 is the result row.
+  s.program.send(keys::Space);
+  ASSERT_TRUE(s.program.waitForText(25, "О К О Н Ч Е Н")) << s.program.dump();
+  ASSERT_TRUE(s.program.settle());
+  const Lines work = s.recordShown(3, true);
+  const TermScreen& atPrompt = s.program.screen();
+  const Lines csvBeforeEnd = textLines(fileText(folder / "rows.csv"));
+  expectCsvMatchesTheScreen(csvBeforeEnd, kConvergingRows, atPrompt, 1, 2);
+
+  s.program.send(keys::Enter);
+  ASSERT_TRUE(endedThroughExitScreen(s.program));
+  EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
+  expectReportHolds(folder / "work.txt", "окончен", work);
+  const Lines csv = textLines(fileText(folder / "rows.csv"));
+  ASSERT_EQ(csv.size(), 1u + 3 + 1);
+  EXPECT_EQ(fields(csv[3]).back(), "");
+  EXPECT_EQ(fields(csv[4]).back(), "пробел");
+  EXPECT_EQ(fields(csv[4])[2], "3");
+}
+
+struct EndCase {
+  const char* name;
+  Values input;
+  std::vector<Values> rows;
+  std::string_view endText;
+  std::string_view csvEnd;
+};
+
+class RecordAfterAnEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
+  const EndCase& c = GetParam();
+  Folder folder;
+  Session s(withFiles(folder));
+  ASSERT_TRUE(s.input(c.input));
+  ASSERT_TRUE(typeRows(s, c.rows));
+  ASSERT_TRUE(s.program.waitForText(25, c.endText)) << s.program.dump();
+  const int last = static_cast<int>(c.rows.size());
+  const Lines work = s.recordShown(last, true);
+  const Lines csv = textLines(fileText(folder / "rows.csv"));
+  ASSERT_EQ(csv.size(), 1u + c.rows.size());
+  expectCsvMatchesTheScreen(csv, c.rows, s.program.screen(), 1, last);
+  EXPECT_EQ(fields(csv.back()).back(), c.csvEnd);
+
+  s.program.send(keys::Enter);
+  ASSERT_TRUE(endedThroughExitScreen(s.program));
+  EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
+  expectReportHolds(folder / "work.txt", "окончен", work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RecordAfterAnEnd,
+                         ::testing::Values(EndCase{"Divergence", kDivergingInput, kDivergingRows,
+                                                   "Р А С Х О Д И Т С Я", "процесс расходится"},
+                                           EndCase{"RowLimit", kLongInput, kRowLimitRows,
+                                                   "М Н О Г О  И Т Е Р А Ц И Й",
+                                                   "слишком много итераций"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Rows 1 to 3 done, ".8" typed into the first flux cell of row 4.
+::testing::AssertionResult inRowFour(Session& s) {
+  if (auto in = s.input(kConvergingInput); !in) return in;
+  if (auto rows = typeRows(s, kConvergingRows); !rows) return rows;
+  return s.typePart(4, ".8");
+}
+
+TEST(Record, FinishInTheMiddleOfARowKeepsWhatWasTyped) {
+  Folder folder;
+  Session s(withFiles(folder));
+  ASSERT_TRUE(inRowFour(s));
+  const Lines work = s.recordShown(4, false);
+  ASSERT_TRUE(finishChosen(s.program));
+  EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
+  EXPECT_NE(work[16 + 2 * 3].find("│ .8"), std::string::npos) << work[16 + 2 * 3];
+  expectReportHolds(folder / "work.txt", "не окончен", work);
+  // The row being typed is not in the table of values.
+  EXPECT_EQ(textLines(fileText(folder / "rows.csv")).size(), 1u + 3);
+}
+
+TEST(Record, CtrlCLeavesTheRecordAndEndsByTheSignal) {
+  Folder folder;
+  Session s(withFiles(folder));
+  ASSERT_TRUE(inRowFour(s));
+  // The help window over the table is no part of the work.
+  const Lines work = s.recordShown(4, false);
+  ASSERT_TRUE(opens(s.program, keys::F1, "ПРОБЕЛ"));
+  s.program.send(keys::CtrlC);
+  EXPECT_EQ(s.program.waitExit(), ExitStatus::killedBy(SIGINT));
+  EXPECT_EQ(s.program.terminalRestoreFault(), "");
+  EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
+  expectReportHolds(folder / "work.txt", "не окончен", work);
+}
+
+TEST(Record, NothingButTheCreditLineBeforeTheInputIsComplete) {
+  PtyProgram program;
+  ASSERT_TRUE(typedIntoEntry(program, "800"));
+  ASSERT_TRUE(finishChosen(program));
+  EXPECT_EQ(printedAfterTheScreen(program), Lines{std::string(kCreditLine)});
+}
+
+// ---------------------------------------------------------------------------
+// The files when the program cannot end by itself
+
+struct LostEnd {
+  const char* name;
+  int signal;
+  std::string_view state;  // of the calculation, in the files
+};
+
+class FilesAfterALostEnd : public ::testing::TestWithParam<LostEnd> {};
+
+// A hangup ends the program with its files written; a kill gives it no
+// time at all, and the files hold what the last completed row wrote.
+TEST_P(FilesAfterALostEnd, HoldTheCompletedRows) {
+  const LostEnd& c = GetParam();
+  Folder folder;
+  Session s(withFiles(folder));
+  ASSERT_TRUE(inRowFour(s));
+  const TermScreen& screen = s.program.screen();
+  const Lines rowsShown = shownTable(screen, 3);
+  if (c.signal == SIGHUP) {
+    s.program.closeMaster();
+  } else {
+    s.program.kill(c.signal);
+  }
+  ASSERT_TRUE(s.program.waitExit().has_value());
+  const Lines csv = textLines(fileText(folder / "rows.csv"));
+  ASSERT_EQ(csv.size(), 1u + 3);
+  for (std::size_t k = 1; k < csv.size(); ++k) EXPECT_EQ(fields(csv[k])[1], c.state);
+  const Lines report = textLines(fileText(folder / "work.txt"));
+  EXPECT_NE(report[0].find(c.state), std::string::npos) << report[0];
+  // The report's table holds rows 1 to 3 as the screen showed them.
+  const Lines head(report.begin() + 2 + 11, report.begin() + 2 + 11 + 5 + 5);
+  EXPECT_EQ(head, Lines(rowsShown.begin(), rowsShown.begin() + 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FilesAfterALostEnd,
+                         ::testing::Values(LostEnd{"Hangup", SIGHUP,
+                                                   "не окончен (программа завершена)"},
+                                           LostEnd{"Killed", SIGKILL, "идет"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Record, AFileThatCannotBeCreatedIsToldBeforeTheScreen) {
+  Folder folder;
+  const std::string missing = (folder / "no-such-folder/work.txt").string();
+  PtyProgram program(RunOptions().withArgs({"--report", missing}).withStderrCaptured());
+  EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(2));
+  EXPECT_EQ(program.stderrText(), "magcircuit: cannot create the report file '" + missing +
+                                      "': No such file or directory\n");
+  EXPECT_EQ(program.rawOutput().find("\x1b[?1049h"), std::string::npos) << "the screen was taken";
+}
+
+// A disk of one page: the files are created, the first rows fill it.
+TEST(Record, AFullDiskEndsWithStatusFourAndAnUndisturbedScreen) {
+  Folder folder;
+  const fs::path disk = folder / "disk";
+  fs::create_directory(disk);
+  if (::mount("magcircuit-test", disk.c_str(), "tmpfs", 0, "size=4k") != 0) {
+    GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(errno)
+                 << "); the full-disk test needs root and mount rights";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const RunOptions options = RunOptions()
+                                 .withArgs({"--report", (disk / "work.txt").string(), "--csv",
+                                            (disk / "rows.csv").string()})
+                                 .withStderrCaptured();
+  Session s(options);
+  ASSERT_TRUE(s.input(kConvergingInput));
+  ASSERT_TRUE(typeRows(s, kConvergingRows));
+  // The failed writes left the screen as it was: table and status line.
+  EXPECT_EQ(s.program.rowText(25).find("П О С Л Е Д О В А Т Е Л Ь Н Ы Е"), 15u) << s.program.dump();
+  EXPECT_EQ(s.program.stderrText(), "");
+  const Lines work = s.recordShown(4, false);
+  ASSERT_TRUE(menuOpen(s.program));
+  s.program.send(keys::Enter);
+  EXPECT_EQ(s.program.waitExit(), ExitStatus::exitedWith(4));
+  EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
+  EXPECT_NE(s.program.stderrText().find("could not be written"), std::string::npos)
+      << s.program.stderrText();
+  EXPECT_NE(s.program.stderrText().find("No space left on device"), std::string::npos)
+      << s.program.stderrText();
+  // What could be written is whole: no temporary file is left.
+  for (const auto& entry : fs::directory_iterator(disk)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "work.txt" || name == "rows.csv") << name;
+  }
+}
+
+}  // namespace
+}  // namespace magcircuit::e2e
