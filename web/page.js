@@ -133,9 +133,9 @@ var magcircuitPage = (function () {
     setTimeout(function () { URL.revokeObjectURL(url); }, 0);
   }
 
-  function endOfRun(report, csv) {
+  function endOfRun(shown, report, csv) {
     var panel = document.getElementById("end");
-    document.getElementById("record").textContent = report;
+    document.getElementById("record").textContent = shown;
     document.getElementById("save-txt").onclick = function () {
       save("magcircuit.txt", report, "text/plain;charset=utf-8");
     };

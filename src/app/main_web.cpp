@@ -1,10 +1,14 @@
-// The program in a browser page: each run ends on a page with its last
-// screen (or the fault report) as text, and a button starts the next run.
+// The program in a browser page: each run ends on a page with the record of
+// the work as text, the report and the table of values to save, and a button
+// that starts the next run.
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "app/main_sequence.h"
+#include "app/report_format.h"
+#include "app/work_end.h"
+#include "app/work_record.h"
 #include "core/unwind.h"
 #include "terminal/web/web_terminal.h"
 
@@ -16,14 +20,14 @@ constexpr const char* kFaultReport =
     "magcircuit: в расчете произошло деление на ноль или переполнение.\n"
     "Проверьте исходные данные.\n";
 
-// Runs the program once; the text to show at its end, empty for the last screen.
-std::string runOnce(WebTerminal& terminal) {
+// Runs the program once and returns the text its end page shows.
+std::string runOnce(Program& program) {
   try {
-    const auto program = std::make_unique<Program>(terminal);
-    runProgram(*program);
-    return {};
+    runProgram(program);
+    return endRecord(program.log);
   } catch (const ArithmeticFault&) {
-    return kFaultReport;
+    closeRunLog(program, CalculationState::ArithmeticFault);
+    return workOnScreen(program.log) + kFaultReport;
   } catch (const ProgrammingError& e) {
     return "magcircuit: internal error: " + e.what + "\n";
   } catch (const std::exception& e) {
@@ -36,7 +40,8 @@ std::string runOnce(WebTerminal& terminal) {
 int main() {
   WebTerminal terminal;
   for (;;) {
-    const std::string report = runOnce(terminal);
-    terminal.endOfRun(report, "");
+    const auto program = std::make_unique<Program>(terminal);
+    const std::string shown = runOnce(*program);
+    terminal.endOfRun({shown, reportText(program->log), csvText(program->log)});
   }
 }

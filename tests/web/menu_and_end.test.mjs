@@ -1,8 +1,10 @@
 // The finish menu by key and by click, and the end page of a run.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import { readFile } from "node:fs/promises";
 import {
-  CELL_HEIGHT, CELL_WIDTH, cells, launch, modelScreen, openProgram, press, rowText, waitIdle,
+  CELL_HEIGHT, CELL_WIDTH, cells, launch, modelScreen, openProgram, press, rowText, values,
+  waitIdle,
 } from "./page.mjs";
 
 let browser;
@@ -67,4 +69,25 @@ test("Закончить shows the end page as text, and Начать занов
   await waitIdle(page);
   assert.equal(await page.evaluate(() => magcircuitPage.ended()), false);
   assert.deepEqual(await cells(page), first);
+});
+
+test("after a calculation the end page holds its record, the report and the numbers to save", async () => {
+  const page = await openProgram(browser);
+  await press(page, [...values("800", "3", "500", "2", "0", "4"),
+                     ...values("200", "1.371", "50", ".600", "-150", "-1.20")]);
+  await press(page, ["F10", "Enter"]);
+  const record = await endPageShown(page);
+  // The input table and the first row as typed, then the credit line.
+  for (const typed of ["800", "500", "1.371", "-1.20"]) assert.ok(record.includes(typed), typed);
+  assert.match(record, /анализ магнитных цепей/);
+  assert.equal(await page.locator("#save-csv").isVisible(), true);
+  const csvDownload = page.waitForEvent("download");
+  await page.locator("#save-csv").click();
+  const csv = await readFile(await (await csvDownload).path(), "utf8");
+  assert.equal((await csvDownload).suggestedFilename(), "magcircuit.csv");
+  assert.match(csv, /1\.371/);
+  const txtDownload = page.waitForEvent("download");
+  await page.locator("#save-txt").click();
+  const report = await readFile(await (await txtDownload).path(), "utf8");
+  assert.ok(report.includes("1.371"));
 });

@@ -15,8 +15,9 @@ EM_JS(void, page_show_frame, (const void* visible, const void* hidden),
 EM_ASYNC_JS(void, page_wait_event, (), { await magcircuitPage.nextEvent(); });
 EM_JS(void, page_tone, (double delaySeconds, double frequency, double seconds),
       { magcircuitPage.tone(delaySeconds, frequency, seconds); });
-EM_ASYNC_JS(void, page_end_of_run, (const char* report, const char* csv),
-            { await magcircuitPage.endOfRun(UTF8ToString(report), UTF8ToString(csv)); });
+EM_ASYNC_JS(void, page_end_of_run, (const char* shown, const char* report, const char* csv), {
+  await magcircuitPage.endOfRun(UTF8ToString(shown), UTF8ToString(report), UTF8ToString(csv));
+});
 
 namespace magcircuit {
 namespace {
@@ -79,9 +80,10 @@ void WebTerminal::pause(std::chrono::milliseconds duration) {
   emscripten_sleep(static_cast<unsigned>(duration.count()));
 }
 
-void WebTerminal::endOfRun(std::string_view report, std::string_view csv) {
-  const std::string text = report.empty() ? screenText(shown_) : std::string(report);
-  page_end_of_run(text.c_str(), std::string(csv).c_str());
+void WebTerminal::endOfRun(const EndOfRun& end) {
+  const std::string shown = end.shown.empty() ? screenText(shown_) : end.shown;
+  const std::string& report = end.report.empty() ? shown : end.report;
+  page_end_of_run(shown.c_str(), report.c_str(), end.csv.c_str());
   keys_.clear();  // what was typed on the end page belongs to no run
   painted_ = false;
 }

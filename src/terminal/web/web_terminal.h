@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "screen/cells.h"
@@ -28,10 +28,14 @@ class WebTerminal final : public Terminal {
   void beep() override;
   void pause(std::chrono::milliseconds duration) override;
 
-  // The run has ended: the page shows `report` (UTF-8; the last screen's
-  // text when empty) as text to select and save, with `csv` to save when
-  // there is one, and waits until the user starts again.
-  void endOfRun(std::string_view report, std::string_view csv);
+  // What the page shows when a run has ended, all UTF-8.
+  struct EndOfRun {
+    std::string shown;   // the text to read and select; the last screen's when empty
+    std::string report;  // saved as a .txt file; the shown text when empty
+    std::string csv;     // saved as a .csv file; no such button when empty
+  };
+  // Shows the end page and waits until the user starts again.
+  void endOfRun(const EndOfRun& end);
 
   // From the page's event handlers.
   void pushKey(const Key& key) { keys_.push_back(key); }
