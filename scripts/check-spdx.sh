@@ -1,0 +1,4 @@
+#!/bin/bash
+# Fails, naming them, when source files lack their SPDX licence line
+# (scripts/add-spdx.sh adds it).
+exec bash "$(dirname "$0")/add-spdx.sh" --check
