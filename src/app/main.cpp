@@ -135,8 +135,21 @@ BeepMode beepModeOf(BeepChoice choice) {
 
 // Taking the terminal over can itself be ended by a signal (the terminal
 // gives it back before the error leaves the constructor).
-int takeTerminalAndRun(ReportFiles& files, BeepMode beep) {
+// The terminal the screen goes to: standard output when it is one, else the
+// controlling terminal, so that `magcircuit > work.txt` draws on the
+// terminal and leaves the record in the file, as full-screen filters do.
+// -1 when there is none to draw on.
+int screenDescriptor() {
+  if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+  const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0 && ::isatty(tty)) return tty;
+  if (tty >= 0) ::close(tty);
+  return -1;
+}
+
+int takeTerminalAndRun(ReportFiles& files, BeepMode beep, int screenFd) {
   TtyOptions options;
+  options.screenFd = screenFd;
   options.beep = beep;
   options.profile = readTerminalProfile();
   options.tooSmall = tooSmallMessage;
@@ -159,7 +172,8 @@ int main(int argc, char** argv) {
   useGettextCatalogues(localeDirBesideProgram());
   const CommandLine line = parseCommandLine(argc, argv);
   if (line.action != CommandLine::Action::Run) return answerCommandLine(line, stdout, stderr);
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+  const int screenFd = ::isatty(STDIN_FILENO) ? screenDescriptor() : -1;
+  if (screenFd < 0) {
     put(stderr, "magcircuit: " + tr("must be run in a terminal\n"));
     return 1;
   }
@@ -171,5 +185,5 @@ int main(int argc, char** argv) {
     put(stderr, "magcircuit: " + fill(tr("cannot create the report file %s"), *failure) + "\n");
     return 2;
   }
-  return takeTerminalAndRun(files, beepModeOf(line.beep));
+  return takeTerminalAndRun(files, beepModeOf(line.beep), screenFd);
 }

@@ -376,6 +376,26 @@ TEST(Record, CtrlCLeavesTheRecordAndEndsByTheSignal) {
   expectReportHolds(folder / "work.txt", "не окончен", work);
 }
 
+// Standard output to a file: the screen is drawn on the controlling
+// terminal and the record goes to the file.
+TEST(Record, OutputToAFileKeepsTheRecordWhileTheTerminalShowsTheScreen) {
+  Folder folder;
+  const std::string out = (folder / "out.txt").string();
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "exec \"$0\" > \"$1\"", MAGCIRCUIT_BINARY, out};
+  Session s(options);
+  ASSERT_TRUE(s.input(kConvergingInput));
+  ASSERT_TRUE(typeRows(s, {kConvergingRows[0], kConvergingRows[1]}));
+  const Lines work = s.recordShown(3, false);
+  ASSERT_TRUE(menuOpen(s.program));
+  s.program.send(keys::Enter);
+  EXPECT_EQ(s.program.waitExit(), ExitStatus::exitedWith(0));
+  EXPECT_EQ(s.program.terminalRestoreFault(), "");
+  EXPECT_EQ(textLines(fileText(out)), withCredit(work));
+  EXPECT_EQ(printedAfterTheScreen(s.program), Lines{}) << "printed on the terminal too";
+}
+
 TEST(Record, NothingButTheCreditLineBeforeTheInputIsComplete) {
   PtyProgram program;
   ASSERT_TRUE(typedIntoEntry(program, "800"));

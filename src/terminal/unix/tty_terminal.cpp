@@ -74,7 +74,7 @@ struct TtyTerminal::State {
 
 TtyTerminal::State::State(TtyOptions options)
     : profile(std::move(options.profile)),
-      output(STDOUT_FILENO),
+      output(options.screenFd),
       session(in, output, profile.linuxConsole()),
       beeper(options.beep, profile),
       charset(OutputCharset::forCodeset(profile.outputCodeset())),

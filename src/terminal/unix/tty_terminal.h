@@ -18,11 +18,14 @@ struct TtyOptions {
   BeepMode beep = BeepMode::Tone;
   // What a terminal smaller than the screen shows instead.
   TooSmallText tooSmall;
+  // The terminal the screen is drawn on: standard output, or the
+  // controlling terminal when standard output goes elsewhere.
+  int screenFd = 1;
 };
 
 class TtyTerminal final : public Terminal {
  public:
-  // Takes over stdin/stdout, which must be a terminal.
+  // Takes over stdin and options.screenFd, which must be a terminal.
   explicit TtyTerminal(TtyOptions options);
   ~TtyTerminal() override;
   TtyTerminal(const TtyTerminal&) = delete;
