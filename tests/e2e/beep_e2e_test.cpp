@@ -9,10 +9,13 @@
 
 #include "e2e/harness.h"
 #include "e2e/program_screens.h"
+#include "support/case_names.h"
 #include "terminal/linux_console.h"
 
 namespace magcircuit::e2e {
 namespace {
+
+using test::PrintTo;
 
 // Whether the running program has the sound library loaded.
 bool mapsSoundLibrary(pid_t pid) {
@@ -71,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         BeepCase{"BellOnTheConsoleUntuned", {"--beep", "bell"}, "linux", false, true, false},
         BeepCase{"Off", {"--beep=off"}, "xterm-256color", false, false, false},
         BeepCase{"OffOnTheConsole", {"--beep=off"}, "linux", false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace magcircuit::e2e

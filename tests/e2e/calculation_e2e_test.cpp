@@ -17,16 +17,6 @@ namespace {
 constexpr std::string_view kCalculationEnded =
     "                   Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !                         ";
 
-constexpr int screenRow(int tableRow) {
-  return 2 * tableRow + 7;
-}
-constexpr int voltageCol(int branch) {
-  return 17 * branch - 7;
-}
-constexpr int fluxCol(int branch) {
-  return 17 * branch + 1;
-}
-
 // The weber-ampere characteristic on the student's paper, the same for all
 // three branches: flux x 1000 for a magnetic voltage in A.
 double steelCurve(double um) {
@@ -73,7 +63,7 @@ TEST(Calculation, StudentReadsTheCurveUntilTheErrorsAreSmall) {
                                         {"   117", "   -78", "   -15"},
                                         {"   113", "   -76", "   -14"}};
   for (int n = 2; n <= 5; ++n) {
-    const int row = screenRow(n);
+    const int row = tableScreenRow(n);
     ASSERT_TRUE(program.waitUntil([row](const TermScreen& s) { return markerAt(s, row, 18); }))
         << "row " << n << program.dump();
     for (int branch = 1; branch <= 3; ++branch) {
@@ -90,18 +80,19 @@ TEST(Calculation, StudentReadsTheCurveUntilTheErrorsAreSmall) {
   }
 
   // All errors below 5 %: Space in the first flux cell of row 6.
-  ASSERT_TRUE(program.waitUntil([](const TermScreen& s) { return markerAt(s, screenRow(6), 18); }))
-      << program.dump();
-  EXPECT_EQ(program.rowText(screenRow(5), 60, 76), "  1  │  0  │  3  ");
+  ASSERT_TRUE(program.waitUntil([](const TermScreen& s) {
+    return markerAt(s, tableScreenRow(6), 18);
+  })) << program.dump();
+  EXPECT_EQ(program.rowText(tableScreenRow(5), 60, 76), "  1  │  0  │  3  ");
   program.send(keys::Space);
-  ASSERT_TRUE(program.waitForText(25, "О К О Н Ч Е Н")) << program.dump();
+  ASSERT_TRUE(program.waitForText(25, kCalculationEndedText)) << program.dump();
   ASSERT_TRUE(program.waitUntil([](const TermScreen& s) { return markerAt(s, 25, 1); }))
       << program.dump();
   program.settle();
 
   //   result row 5: voltages [' 111.1', '-76.14', '-14.90'] fluxes [' 1.03', '-0.81', '-0.21']
   //                 errors ['  1', '  0', '  3']
-  const int result = screenRow(5);
+  const int result = tableScreenRow(5);
   EXPECT_EQ(program.rowText(result),
             " ║  5  │  111.1│  1.03  │ -76.14│ -0.81  │ -14.90│ -0.21  │  1  │  0  │  3  ║   ")
       << program.dump();
@@ -109,9 +100,9 @@ TEST(Calculation, StudentReadsTheCurveUntilTheErrorsAreSmall) {
   for (int row = result - 1; row <= result + 1; ++row) {
     EXPECT_TRUE(program.screen().rowAttrIs(row, 1, 80, kBlackOnGrey, &where)) << where;
   }
-  EXPECT_EQ(program.rowText(screenRow(6)),
+  EXPECT_EQ(program.rowText(tableScreenRow(6)),
             " ║     │       │        │       │        │       │        │     │     │     ║   ");
-  EXPECT_TRUE(program.screen().rowAttrIs(screenRow(6), 1, 80, kWhiteOnBlue, &where)) << where;
+  EXPECT_TRUE(program.screen().rowAttrIs(tableScreenRow(6), 1, 80, kWhiteOnBlue, &where)) << where;
   // The final prompt's marker over the first blank of the message.
   EXPECT_EQ(program.rowText(25, 2, 79), kCalculationEnded.substr(1));
   EXPECT_EQ(program.cellAt(25, 1).attr(), kBlackOnGrey);

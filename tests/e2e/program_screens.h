@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "circuit/table_lines.h"  // where the iteration table's cells stand
 #include "e2e/harness.h"
 #include "screen/cells.h"
 #include "screen/cp866.h"
@@ -24,11 +25,16 @@ inline constexpr std::string_view kHelpKeyLabel = "  F1-ПОМОЩЬ ";
 inline constexpr std::string_view kTitle = "       Р А С Ч Е Т   М А Г Н И Т Н Ы Х   Ц Е П Е Й    ";
 inline constexpr std::string_view kExitKeyLabel = "  F10-ВЫХОД  ";
 
+// Parts of the status line: the phases' titles, and how the calculation ended.
 inline constexpr std::string_view kInputTitle = "В В О Д   М Д С";
 inline constexpr std::string_view kApproximationTitle = "З А Д А Н И Е";
+inline constexpr std::string_view kIterationTitle = "П О С Л Е Д О В А Т Е Л Ь Н Ы Е";
+inline constexpr std::string_view kDivergedText = "Р А С Х О Д И Т С Я";
+inline constexpr std::string_view kTooManyIterationsText = "М Н О Г О  И Т Е Р А Ц И Й";
+inline constexpr std::string_view kCalculationEndedText = "О К О Н Ч Е Н";
 // The status line once the calculation has ended: Enter would end the program.
-inline constexpr std::string_view kEndTexts[] = {"Р А С Х О Д И Т С Я",
-                                                 "М Н О Г О  И Т Е Р А Ц И Й", "О К О Н Ч Е Н"};
+inline constexpr std::string_view kEndTexts[] = {kDivergedText, kTooManyIterationsText,
+                                                 kCalculationEndedText};
 
 inline constexpr std::string_view kInputHelpText = "Ввод МДС и Rмагнитных";
 inline constexpr std::string_view kHelpHint = "F5 - о программе";

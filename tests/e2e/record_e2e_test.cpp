@@ -17,10 +17,13 @@
 
 #include "circuit/cell_texts.h"
 #include "e2e/program_screens.h"
+#include "support/case_names.h"
 #include "texts/credits.h"
 
 namespace magcircuit::e2e {
 namespace {
+
+using test::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -28,10 +31,6 @@ using Lines = std::vector<std::string>;
 using Values = std::vector<std::string>;
 
 constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
-
-constexpr int tableRow(int n) {
-  return 2 * n + 7;
-}
 
 // A screen row as the record gives it: the entry's marker blanked, trailing
 // blanks cut.
@@ -54,7 +53,7 @@ Lines shownLines(const TermScreen& screen, int first, int last) {
 // The iteration table as shown: its head, the rows up to table row `last`,
 // its bottom border.
 Lines shownTable(const TermScreen& screen, int last) {
-  Lines lines = shownLines(screen, 4, tableRow(last));
+  Lines lines = shownLines(screen, 4, tableScreenRow(last));
   lines.push_back(shownLine(screen, 24));
   return lines;
 }
@@ -145,7 +144,7 @@ class Session {
     }
     inputTable = shownLines(program.screen(), 7, 16);
     program.send(keys::Enter);
-    return waitMarker(tableRow(1), 10);
+    return waitMarker(tableScreenRow(1), 10);
   }
 
   // Table row n: row 1 takes voltage and flux of each branch, the later rows
@@ -156,7 +155,7 @@ class Session {
     program.send(typed);
     rowsDone = n;
     const auto next = [n](const TermScreen& s) {
-      if (s.cellAt(tableRow(n + 1), 18).ch == kEntryMarker) return true;
+      if (s.cellAt(tableScreenRow(n + 1), 18).ch == kEntryMarker) return true;
       for (std::string_view end : kEndTexts) {
         if (s.rowText(25).find(end) != std::string::npos) return true;
       }
@@ -170,7 +169,7 @@ class Session {
   ::testing::AssertionResult typePart(int n, const std::string& text) {
     program.send(text);
     const std::string echoed = text + std::string(kEntryMarker);
-    if (!program.waitForText(tableRow(n), echoed) || !program.settle()) {
+    if (!program.waitForText(tableScreenRow(n), echoed) || !program.settle()) {
       return failure("no echo");
     }
     return ::testing::AssertionSuccess();
@@ -258,10 +257,11 @@ void expectCsvMatchesTheScreen(const Lines& csv, const std::vector<Values>& type
       EXPECT_EQ(number(f[static_cast<std::size_t>(8 + 2 * i)]), number(typedFlux));
       if (n == 1) continue;
       const float um = number(f[static_cast<std::size_t>(7 + 2 * i)]);
-      EXPECT_EQ(shownVoltageText(um), screen.rowText(tableRow(n), 17 * i - 7, 17 * i - 2));
+      EXPECT_EQ(shownVoltageText(um),
+                screen.rowText(tableScreenRow(n), voltageCol(i), voltageCol(i) + 5));
       const std::string errorCell = errorText(number(f[static_cast<std::size_t>(14 + i)]));
-      const int errorEnd = 6 * i + 53 + static_cast<int>(errorCell.size());
-      EXPECT_EQ(errorCell, screen.rowText(tableRow(n), 6 * i + 54, errorEnd));
+      const int errorEnd = errorCol(i) - 1 + static_cast<int>(errorCell.size());
+      EXPECT_EQ(errorCell, screen.rowText(tableScreenRow(n), errorCol(i), errorEnd));
     }
   }
 }
@@ -286,7 +286,7 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
   ASSERT_TRUE(typeRows(s, kConvergingRows));
   // Space in the first flux cell of row 4: row 3 is the result row.
   s.program.send(keys::Space);
-  ASSERT_TRUE(s.program.waitForText(25, "О К О Н Ч Е Н")) << s.program.dump();
+  ASSERT_TRUE(s.program.waitForText(25, kCalculationEndedText)) << s.program.dump();
   ASSERT_TRUE(s.program.settle());
   const Lines work = s.recordShown(3, true);
   const TermScreen& atPrompt = s.program.screen();
@@ -336,11 +336,11 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, RecordAfterAnEnd,
                          ::testing::Values(EndCase{"Divergence", kDivergingInput, kDivergingRows,
-                                                   "Р А С Х О Д И Т С Я", "процесс расходится"},
+                                                   kDivergedText, "процесс расходится"},
                                            EndCase{"RowLimit", kLongInput, kRowLimitRows,
-                                                   "М Н О Г О  И Т Е Р А Ц И Й",
+                                                   kTooManyIterationsText,
                                                    "слишком много итераций"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // Rows 1 to 3 done, ".8" typed into the first flux cell of row 4.
 ::testing::AssertionResult inRowFour(Session& s) {
@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FilesAfterALostEnd,
                          ::testing::Values(LostEnd{"Hangup", SIGHUP,
                                                    "не окончен (программа завершена)"},
                                            LostEnd{"Killed", SIGKILL, "идет"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(Record, AFileThatCannotBeCreatedIsToldBeforeTheScreen) {
   Folder folder;

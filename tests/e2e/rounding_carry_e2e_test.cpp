@@ -10,8 +10,7 @@
 namespace magcircuit::e2e {
 namespace {
 
-// Screen row of the iteration table's row 2.
-constexpr int kRowTwo = 11;
+constexpr int kRowTwo = tableScreenRow(2);
 
 TEST(RoundingCarry, ResultVoltageOfMinusTenStaysInItsCell) {
   PtyProgram program;
@@ -24,7 +23,7 @@ TEST(RoundingCarry, ResultVoltageOfMinusTenStaysInItsCell) {
     return s.cellAt(kRowTwo + 2, 18).ch == kEntryMarker;
   })) << program.dump();
   program.send(keys::Space);
-  ASSERT_TRUE(program.waitForScreenText("Р А С Ч Е Т   О К О Н Ч Е Н")) << program.dump();
+  ASSERT_TRUE(program.waitForScreenText(kCalculationEndedText)) << program.dump();
   ASSERT_TRUE(program.settle()) << program.dump();
   EXPECT_EQ(program.rowText(kRowTwo),
             " ║  2  │  560.0│  5.60  │ -550.0│ -5.50  │ -10.00│ -0.10  │  0  │  0  │  0  ║   ");

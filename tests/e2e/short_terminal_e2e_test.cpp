@@ -21,8 +21,6 @@ struct Step {
   std::string_view shows;
 };
 
-constexpr std::string_view kIterationTitle = "П О С Л Е Д О В А Т Е Л Ь Н Ы Е";
-
 // Every window in every phase, typed values, the end of the calculation by
 // Space and the menu over the final prompt.
 const Step kSession[] = {
@@ -42,9 +40,9 @@ const Step kSession[] = {
     {keys::F10, kMenuTitle},
     {keys::Esc, "Метод итераций"},
     {keys::Esc, kIterationTitle},
-    {".887\r.113\r-.966\r ", "О К О Н Ч Е Н"},
+    {".887\r.113\r-.966\r ", kCalculationEndedText},
     {keys::F5, kAboutText},
-    {keys::Esc, "О К О Н Ч Е Н"},
+    {keys::Esc, kCalculationEndedText},
 };
 
 // Cell for cell, the blink phase aside: a blinking cell may be in its
