@@ -25,6 +25,7 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	bash scripts/check-includes.sh
+	bash scripts/check-test-names.sh $(TEST_BUILD)
 	bash scripts/check-messages.sh
 	bash scripts/run-fuzz.sh 30
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
