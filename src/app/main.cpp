@@ -11,13 +11,10 @@
 
 #include "app/command_line.h"
 #include "app/locale_dir.h"
-#include "app/main_sequence.h"
 #include "app/messages.h"
+#include "app/program_end.h"
 #include "app/report_files.h"
 #include "app/report_format.h"
-#include "app/work_end.h"
-#include "app/work_record.h"
-#include "core/unwind.h"
 #include "terminal/unix/profile_reader.h"
 #include "terminal/unix/tty_io.h"
 #include "terminal/unix/tty_terminal.h"
@@ -27,10 +24,6 @@
 using namespace magcircuit;
 
 namespace {
-
-constexpr std::string_view kFaultReport =
-    "magcircuit: в расчете произошло деление на ноль или переполнение.\n"
-    "Проверьте исходные данные.\n";
 
 void put(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -63,44 +56,16 @@ int endBySignal(int sig) {
   return 128 + sig;  // only if the signal was blocked from outside
 }
 
-// How the program ended: what to print once the terminal is given back,
-// and the exit status (or the signal to end by).
-struct Outcome {
-  int status = 0;
-  int signal = 0;
-  std::string out;
-  std::string err;
-};
-
 // The record of the student's work is taken from the program before its
 // screen is left, so the program outlives the run.
 Outcome runProgramOn(TtyTerminal& terminal, Program& program) {
-  try {
-    runProgram(program);
-    return {0, 0, terminal.localText(endRecord(program.log)), {}};
-  } catch (const ArithmeticFault&) {
-    closeRunLog(program, CalculationState::ArithmeticFault);
-    // The data that caused the fault first, then the report.
-    return {3, 0, terminal.localText(workOnScreen(program.log)), terminal.localText(kFaultReport)};
-  } catch (const TerminalEnd& end) {
-    closeRunLog(program, CalculationState::Interrupted);
+  Outcome outcome = runForOutcome<TerminalEnd>(program, [&program](const TerminalEnd& end) {
     // After a hangup there is no terminal left to print on.
-    const bool printed = end.signal != 0 && end.signal != SIGHUP;
-    return {1, end.signal, printed ? terminal.localText(endRecord(program.log)) : "", {}};
-  } catch (const ProgrammingError& e) {
-    return {70, 0, {}, "magcircuit: internal error: " + e.what + "\n"};
-  } catch (const std::exception& e) {
-    return {70, 0, {}, std::string("magcircuit: internal error: ") + e.what() + "\n"};
-  }
-}
-
-// The report files' failed writes, told once the screen is left.
-std::string fileFailures(const ReportFiles& files) {
-  std::string text;
-  for (const std::string& failure : files.failures()) {
-    text += "magcircuit: " + fill(tr("the report file %s could not be written"), failure) + "\n";
-  }
-  return text;
+    return interruptedOutcome(program, 1, end.signal, end.signal != 0 && end.signal != SIGHUP);
+  });
+  outcome.out = terminal.localText(outcome.out);
+  outcome.err = terminal.localText(outcome.err);
+  return outcome;
 }
 
 int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
@@ -109,7 +74,7 @@ int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
   const Outcome outcome = runProgramOn(terminal, program);
   // Every way out restores the terminal here, before anything is printed.
   terminal.restore();
-  const std::string failures = fileFailures(files);
+  const std::string failures = reportFileFailures(files);
   if (outcome.signal != 0) {
     putBeforeSignalEnd(terminal, stdout, outcome.out);
     putBeforeSignalEnd(terminal, stderr, failures);

@@ -1,0 +1,165 @@
+// magcircuit.exe: the program in the Windows console.
+#include <windows.h>
+// After windows.h, which they need.
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "app/messages.h"
+#include "app/program_end.h"
+#include "app/report_files.h"
+#include "app/report_format.h"
+#include "terminal/windows/console_terminal.h"
+#include "terminal/windows/tone_player.h"
+#include "terminal/windows/win32_console.h"
+#include "texts/too_small.h"
+
+using namespace magcircuit;
+
+namespace {
+
+// The status Windows gives a console program that Ctrl+C ends.
+constexpr int kCtrlCStatus = static_cast<int>(0xC000013AU);
+
+void put(DWORD stream, std::string_view utf8) {
+  if (!utf8.empty()) wincon::printText(stream, utf8);
+}
+
+std::string userLanguage() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  if (::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) return {};
+  std::string ascii;
+  for (const wchar_t* c = name; *c != 0 && *c < 0x80; ++c) ascii += static_cast<char>(*c);
+  return ascii;  // "ru-RU"
+}
+
+std::optional<std::filesystem::path> documentsFolder() {
+  PWSTR path = nullptr;
+  std::optional<std::filesystem::path> folder;
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) {
+    folder = std::filesystem::path(path);
+  }
+  ::CoTaskMemFree(path);
+  return folder;
+}
+
+ConsoleOptions consoleOptions(const CommandLine& line) {
+  ConsoleOptions options;
+  // Documented for consoles that take virtual-terminal sequences but draw
+  // them wrongly.
+  const char* legacy = std::getenv("MAGCIRCUIT_LEGACY_CONSOLE");
+  options.cellsOnly = legacy != nullptr && *legacy != '\0' && std::string_view(legacy) != "0";
+  options.silent = line.beep == BeepChoice::Off;
+  options.tooSmall = tooSmallMessage;
+  return options;
+}
+
+std::string timeStamp(WallClock::time_point when) {
+  const std::time_t t = WallClock::to_time_t(when);
+  std::tm local{};
+  localtime_s(&local, &t);
+  char text[32];
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local));
+}
+
+std::string utf8Path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The report files: those the command line names, or, for a student who
+// started the program by a double click and asked for none, both in
+// Documents, named by the time the run began. The record names them.
+struct ReportPlan {
+  std::string report;
+  std::string table;
+};
+ReportPlan reportPlan(const CommandLine& line, bool ownConsole) {
+  ReportPlan plan{line.reportPath, line.csvPath};
+  if (!ownConsole || !plan.report.empty() || !plan.table.empty()) return plan;
+  const std::optional<std::filesystem::path> folder = documentsFolder();
+  if (!folder) return plan;
+  const std::string name = "magcircuit-" + timeStamp(WallClock::now());
+  plan.report = utf8Path(*folder / (name + ".txt"));
+  plan.table = utf8Path(*folder / (name + ".csv"));
+  return plan;
+}
+
+std::string pathsText(const ReportPlan& plan) {
+  std::string text;
+  if (!plan.report.empty()) text += "Отчет: " + plan.report + "\n";
+  if (!plan.table.empty()) text += "Таблица значений (CSV): " + plan.table + "\n";
+  return text;
+}
+
+Outcome runProgramOn(ConsoleTerminal& terminal, ReportFiles& files) {
+  Program program(terminal);
+  if (!files.empty()) program.log.changed = [&files](const RunLog& log) { files.write(log); };
+  Outcome outcome = runForOutcome<ConsoleEnd>(program, [&program](const ConsoleEnd& end) {
+    return interruptedOutcome(program, end.interrupted ? kCtrlCStatus : 1, 0, end.interrupted);
+  });
+  // Every way out gives the console back here, before anything is printed.
+  terminal.restore();
+  return outcome;
+}
+
+int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bool ownConsole) {
+  // A report file that cannot be created is told before the screen is taken.
+  const ReportPlan plan = reportPlan(line, ownConsole);
+  ReportFiles files;
+  if (!plan.report.empty()) files.add(plan.report, reportText);
+  if (!plan.table.empty()) files.add(plan.table, csvText);
+  if (const std::optional<std::string> failure = files.create(RunLog{})) {
+    put(STD_ERROR_HANDLE,
+        "magcircuit: " + fill(tr("cannot create the report file %s"), *failure) + "\n");
+    return 2;
+  }
+  std::optional<ConsoleTerminal> terminal;
+  try {
+    std::unique_ptr<wincon::TonePlayer> tones;
+    if (line.beep == BeepChoice::Tone) tones = wincon::openWaveOut();
+    terminal.emplace(console, std::move(tones), consoleOptions(line));
+  } catch (const ConsoleEnd&) {
+    put(STD_ERROR_HANDLE, "magcircuit: " + tr("must be run in a terminal\n"));
+    return 1;
+  }
+  const Outcome outcome = runProgramOn(*terminal, files);
+  const std::string failures = reportFileFailures(files);
+  put(STD_OUTPUT_HANDLE, outcome.out);
+  if (ownConsole && failures.empty()) put(STD_OUTPUT_HANDLE, pathsText(plan));
+  put(STD_ERROR_HANDLE, outcome.err + failures);
+  return outcome.status == 0 && !failures.empty() ? 4 : outcome.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  useBuiltInCatalogue(userLanguage());
+  const CommandLine line = parseCommandLine(argc, argv);
+  if (line.action != CommandLine::Action::Run) {
+    const wincon::Utf8ConsoleOutput utf8;  // the answers are UTF-8
+    return answerCommandLine(line, stdout, stderr);
+  }
+  wincon::Win32Console console;
+  if (!console.attached()) {
+    put(STD_ERROR_HANDLE, "magcircuit: " + tr("must be run in a terminal\n"));
+    return 1;
+  }
+  // Started by a double click: the console is the program's own, and
+  // Windows closes it as soon as the program ends.
+  const bool ownConsole = console.processCount() == 1;
+  const int status = takeConsoleAndRun(console, line, ownConsole);
+  if (ownConsole) {
+    put(STD_OUTPUT_HANDLE, "\nНажмите любую клавишу\n");
+    waitForAnyKey(console);
+  }
+  return status;
+}

@@ -1,0 +1,366 @@
+#include "terminal/windows/console_terminal.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "terminal/charset.h"
+#include "terminal/renderer.h"
+#include "terminal/tone_queue.h"
+#include "terminal/windows/cell_output.h"
+#include "terminal/windows/ctrl_events.h"
+#include "terminal/windows/input_events.h"
+#include "terminal/windows/utf16.h"
+
+namespace magcircuit {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+using wincon::ConsoleApi;
+
+constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
+constexpr DWORD kProgramInputMode =
+    ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS;
+constexpr DWORD kSequenceOutputMode =
+    ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+// Cells are written in place; text at the cursor is only the bell.
+constexpr DWORD kCellOutputMode = ENABLE_PROCESSED_OUTPUT;
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+
+std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+// Milliseconds for the wait, rounded up so that a wake never comes early
+// and turns into a spin; INFINITE when nothing is due.
+DWORD waitTimeout(std::optional<TimePoint> due) {
+  if (!due) return INFINITE;
+  const auto left = *due - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<DWORD>(std::min<long long>(ms, 60'000));
+}
+
+TermSize windowSize(const SMALL_RECT& window) {
+  return TermSize{window.Right - window.Left + 1, window.Bottom - window.Top + 1};
+}
+
+// Where cell (1, 1) of the 80 x 25 screen lies: centred in a larger window.
+COORD cellOneIn(const SMALL_RECT& window) {
+  const TermSize size = windowSize(window);
+  return COORD{static_cast<SHORT>(window.Left + std::max(0, (size.cols - kCols) / 2)),
+               static_cast<SHORT>(window.Top + std::max(0, (size.rows - kRows) / 2))};
+}
+
+bool hasBlinkingCell(const Screen& screen) {
+  return std::any_of(screen.cells.begin(), screen.cells.end(),
+                     [](Cell c) { return (c.attr & 0x80) != 0; });
+}
+
+}  // namespace
+
+struct ConsoleTerminal::State {
+  State(ConsoleApi& c, std::unique_ptr<wincon::TonePlayer> t, ConsoleOptions o)
+      : console(c), player(std::move(t)), options(o) {}
+
+  void takeOver();
+  void sizeTo80x25();
+  void chooseOutput();
+  void giveBack();
+  SMALL_RECT currentWindow();
+  void send(std::string_view utf8);
+  void draw();
+  void readInput();
+  void resized();
+  void checkInterrupt() const;
+  void runTimers(TimePoint now);
+  std::optional<TimePoint> nextTimer() const;
+  void waitOnce(std::optional<TimePoint> until);
+  void sleepUntil(TimePoint until);
+  void ringDueBell(TimePoint now);
+
+  ConsoleApi& console;
+  std::unique_ptr<wincon::TonePlayer> player;
+  ConsoleOptions options;
+
+  HANDLE user = nullptr;  // the screen buffer the user had
+  HANDLE own = nullptr;   // the program's
+  DWORD savedInputMode = 0;
+  bool haveInputMode = false;
+  CONSOLE_SCREEN_BUFFER_INFOEX savedInfo{};
+  bool haveInfo = false;
+  CONSOLE_CURSOR_INFO savedCursor{};
+  bool haveCursor = false;
+  bool colorsChanged = false;
+  bool ctrlArmed = false;
+  bool active = false;
+  bool restored = false;
+
+  bool sequences = false;
+  std::optional<Renderer> renderer;  // the sequence path
+  wincon::CellWriter cells;          // the cell path
+  wincon::InputTranslator input;
+  std::optional<Screen> frame;
+  bool blinking = false;
+  bool blinkVisible = true;
+  std::optional<TimePoint> nextBlink;
+
+  std::vector<Key> keys;  // translated, not yet taken
+  ToneQueue tones;
+};
+
+void ConsoleTerminal::State::takeOver() {
+  user = console.userBuffer();
+  haveInputMode = console.getInputMode(savedInputMode);
+  haveInfo = console.getInfo(user, savedInfo);
+  haveCursor = console.getCursor(user, savedCursor);
+  own = console.createBuffer();
+  if (own == nullptr || !console.setActiveBuffer(own)) {
+    if (own != nullptr) console.closeBuffer(own);
+    own = nullptr;
+    throw ConsoleEnd{false};
+  }
+  active = true;
+  wincon::armCtrlEvents(console);
+  ctrlArmed = true;
+  console.setInputMode(kProgramInputMode);
+  sizeTo80x25();
+  CONSOLE_CURSOR_INFO hidden{haveCursor ? savedCursor.dwSize : 25, FALSE};
+  console.setCursor(own, hidden);
+  chooseOutput();
+}
+
+// The colours become the VGA palette, and the window and the buffer 80 x 25
+// where the console lets them (conhost); a terminal that keeps its own size
+// (Windows Terminal) gets the screen centred, or the too-small message.
+void ConsoleTerminal::State::sizeTo80x25() {
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  if (console.getInfo(own, info)) {
+    const auto palette = wincon::vgaColorTable();
+    std::copy(palette.begin(), palette.end(), info.ColorTable);
+    info.wAttributes = 0x07;
+    colorsChanged = console.setInfo(own, info);
+  }
+  // The window must fit in the buffer at every step: it shrinks first.
+  const TermSize now = windowSize(currentWindow());
+  const auto cols = static_cast<SHORT>(std::min(now.cols, kCols));
+  const auto rows = static_cast<SHORT>(std::min(now.rows, kRows));
+  console.setWindow(own,
+                    SMALL_RECT{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)});
+  console.setBufferSize(own, COORD{kCols, kRows});
+  console.setWindow(own, SMALL_RECT{0, 0, kCols - 1, kRows - 1});
+}
+
+void ConsoleTerminal::State::chooseOutput() {
+  sequences = !options.cellsOnly && console.setOutputMode(own, kSequenceOutputMode);
+  if (!sequences) console.setOutputMode(own, kCellOutputMode);
+  const SMALL_RECT window = currentWindow();
+  const COORD cellOne = cellOneIn(window);
+  input.setOrigin(cellOne);
+  if (sequences) {
+    renderer.emplace(ColorMode::TrueColor, OutputCharset(), windowSize(window), options.tooSmall);
+    send(kHideCursor);
+  } else {
+    cells.setOrigin(cellOne);
+  }
+}
+
+SMALL_RECT ConsoleTerminal::State::currentWindow() {
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  if (!console.getInfo(own, info)) return SMALL_RECT{0, 0, kCols - 1, kRows - 1};
+  return info.srWindow;
+}
+
+void ConsoleTerminal::State::giveBack() {
+  if (ctrlArmed) wincon::disarmCtrlEvents();
+  ctrlArmed = false;
+  if (!active) return;
+  active = false;
+  console.setActiveBuffer(user);
+  if (haveInputMode) console.setInputMode(savedInputMode);
+  if (haveInfo && colorsChanged) {
+    // The colour table belongs to the console, not to one buffer. Setting the
+    // user's buffer back can shift its window, which is set again after.
+    console.setInfo(user, savedInfo);
+    console.setWindow(user, savedInfo.srWindow);
+  }
+  if (haveCursor) console.setCursor(user, savedCursor);
+  console.closeBuffer(own);
+  own = nullptr;
+}
+
+void ConsoleTerminal::State::send(std::string_view utf8) {
+  if (!utf8.empty()) console.writeText(own, wincon::utf16FromUtf8(utf8));
+}
+
+void ConsoleTerminal::State::draw() {
+  if (!frame) return;
+  if (sequences) {
+    send(renderer->render(*frame));
+  } else {
+    cells.present(console, own, *frame, blinkVisible);
+  }
+}
+
+void ConsoleTerminal::State::readInput() {
+  std::vector<INPUT_RECORD> records;
+  console.readInput(records);
+  bool sizeChanged = false;
+  for (const INPUT_RECORD& record : records) {
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) sizeChanged = true;
+    input.translate(record, keys);
+  }
+  if (sizeChanged) resized();
+  // Typed at a screen that cannot be seen: not meant for the program.
+  if (renderer && renderer->tooSmall()) keys.clear();
+}
+
+void ConsoleTerminal::State::resized() {
+  const SMALL_RECT window = currentWindow();
+  input.setOrigin(cellOneIn(window));
+  if (sequences) {
+    send(renderer->resize(windowSize(window)));
+  } else {
+    cells.setOrigin(cellOneIn(window));
+    cells.forget();
+    draw();
+  }
+}
+
+void ConsoleTerminal::State::checkInterrupt() const {
+  if (wincon::ctrlEventNoted()) throw ConsoleEnd{true};
+}
+
+std::optional<TimePoint> ConsoleTerminal::State::nextTimer() const {
+  std::optional<TimePoint> due = nextBlink;
+  if (!player) due = earliest(due, tones.nextStart());
+  return due;
+}
+
+void ConsoleTerminal::State::runTimers(TimePoint now) {
+  if (nextBlink && *nextBlink <= now) {
+    if (sequences) {
+      send(renderer->toggleBlink());
+    } else {
+      blinkVisible = !blinkVisible;
+      draw();
+    }
+    // Steady steps; after a long busy spell the next toggle is a full step away.
+    nextBlink = std::max(*nextBlink + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
+  }
+  if (!player) ringDueBell(now);
+}
+
+void ConsoleTerminal::State::ringDueBell(TimePoint now) {
+  // One bell per tone at the tone's start; the bell stands for the whole tone.
+  if (tones.takeStarted(now) > 0 && !options.silent) console.writeText(own, L"\a");
+}
+
+// One sleep until input, Ctrl+C, a timer or `until`, and what they bring.
+// Input is read even while pausing: the console keeps signalling what is
+// left unread, and a wait that returns at once would spin.
+void ConsoleTerminal::State::waitOnce(std::optional<TimePoint> until) {
+  checkInterrupt();
+  const wincon::Wake wake = console.wait(waitTimeout(earliest(until, nextTimer())));
+  if (wake == wincon::Wake::Failed) throw ConsoleEnd{false};
+  checkInterrupt();
+  if (wake == wincon::Wake::Input) readInput();
+  runTimers(Clock::now());
+}
+
+void ConsoleTerminal::State::sleepUntil(TimePoint until) {
+  while (Clock::now() < until) waitOnce(until);
+}
+
+ConsoleTerminal::ConsoleTerminal(wincon::ConsoleApi& console,
+                                 std::unique_ptr<wincon::TonePlayer> tones, ConsoleOptions options)
+    : state_(std::make_unique<State>(console, std::move(tones), options)) {
+  try {
+    state_->takeOver();
+  } catch (...) {
+    restore();
+    throw;
+  }
+}
+
+ConsoleTerminal::~ConsoleTerminal() {
+  restore();
+}
+
+void ConsoleTerminal::restore() {
+  State& s = *state_;
+  if (s.restored) return;
+  s.restored = true;
+  if (s.player) s.player->finish();
+  s.giveBack();
+}
+
+bool ConsoleTerminal::usesSequences() const {
+  return state_->sequences;
+}
+
+void ConsoleTerminal::present(const Screen& screen) {
+  State& s = *state_;
+  if (!s.active) return;
+  s.frame = screen;
+  s.blinking = hasBlinkingCell(screen);
+  if (!s.blinking) {
+    s.blinkVisible = true;  // a blink that starts again starts visible
+    s.nextBlink.reset();
+  } else if (!s.nextBlink) {
+    s.nextBlink = Clock::now() + kBlinkHalfPeriod;
+  }
+  s.draw();
+}
+
+void ConsoleTerminal::takeKeys(std::vector<Key>& out) {
+  State& s = *state_;
+  s.checkInterrupt();
+  s.readInput();
+  for (Key& key : s.keys) out.push_back(std::move(key));
+  s.keys.clear();
+}
+
+void ConsoleTerminal::waitForInput() {
+  State& s = *state_;
+  while (s.keys.empty()) s.waitOnce(std::nullopt);
+}
+
+void ConsoleTerminal::beep() {
+  State& s = *state_;
+  if (s.tones.full(Clock::now())) s.sleepUntil(s.tones.placeFreeAt(Clock::now()));
+  s.tones.push(Clock::now());
+  if (s.player) {
+    s.player->play();
+  } else {
+    s.ringDueBell(Clock::now());
+  }
+}
+
+void ConsoleTerminal::pause(std::chrono::milliseconds duration) {
+  state_->sleepUntil(Clock::now() + duration);
+}
+
+void waitForAnyKey(wincon::ConsoleApi& console) {
+  DWORD saved = 0;
+  const bool haveMode = console.getInputMode(saved);
+  console.setInputMode(ENABLE_PROCESSED_INPUT);
+  std::vector<INPUT_RECORD> records;
+  console.readInput(records);  // typed before the message: not an answer to it
+  std::vector<Key> keys;
+  wincon::InputTranslator input;
+  while (keys.empty()) {
+    if (console.wait(INFINITE) == wincon::Wake::Failed) break;
+    records.clear();
+    console.readInput(records);
+    for (const INPUT_RECORD& record : records) {
+      if (record.EventType == KEY_EVENT) input.translate(record, keys);
+    }
+  }
+  if (haveMode) console.setInputMode(saved);
+}
+
+}  // namespace magcircuit
