@@ -74,3 +74,6 @@ bench:
 	./build-bench/bench/bench_render
 	./build-bench/bench/bench_compare
 	./build-bench/bench/bench_terminal
+	bash tests/web/build-page.sh . build-bench/web-page
+	cd tests/web && npm ci --no-audit --no-fund --prefer-offline >/dev/null
+	MAGCIRCUIT_PAGE=$(CURDIR)/build-bench/web-page/index.html node bench/web/page_bench.mjs

@@ -17,7 +17,10 @@ var magcircuitPage = (function () {
   var audio = null;
   var tones = [];
   var tonesEnd = 0;  // when the last tone scheduled stops, on the audio clock
-  var stats = { frames: 0, firstFrameAt: 0, lastFrameAt: 0 };
+  // When the script began to run, when the WebAssembly was ready, and the frames.
+  var stats = { scriptAt: performance.now(), runtimeAt: 0, frames: 0, firstFrameAt: 0,
+                lastFrameAt: 0 };
+  Module.onRuntimeInitialized = function () { stats.runtimeAt = performance.now(); };
 
   function draw(pointer) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, WIDTH * HEIGHT * 4);

@@ -35,7 +35,7 @@ std::chrono::duration<double> secondsUntil(ToneQueue::TimePoint when, ToneQueue:
 
 }  // namespace
 
-WebTerminal::WebTerminal() : visible_(kCanvasPixels), hidden_(kCanvasPixels) {
+WebTerminal::WebTerminal() : visible_(kCanvasPixels) {
   page = this;
 }
 
@@ -49,7 +49,10 @@ void WebTerminal::present(const Screen& screen) {
   painted_ = true;
   paintScreen(screen, true, visible_);
   const bool blinking = anyBlinking(screen);
-  if (blinking) paintScreen(screen, false, hidden_);
+  if (blinking) {
+    hidden_.resize(kCanvasPixels);  // only once a frame blinks
+    paintScreen(screen, false, hidden_);
+  }
   page_show_frame(visible_.data(), blinking ? hidden_.data() : nullptr);
 }
 
