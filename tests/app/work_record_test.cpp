@@ -11,6 +11,7 @@
 
 #include "app/work_end.h"
 #include "app/work_record.h"
+#include "core/unwind.h"
 #include "support/program_script.h"
 #include "texts/credits.h"
 
@@ -205,6 +206,21 @@ TEST(WorkRecord, EndsOfTheCalculationLeaveTheirMessage) {
     EXPECT_EQ(lines[14 + 2 * c.rows],
               " ║  8  │  0.000│ 0      │    110│ 1.015  │     31│ .411   │ >99 │  0  │  1  ║");
   }
+}
+
+// A division by zero as row 1's first pair is added to the node sums (its
+// "-" already written): the work on the screen shows the data that caused
+// it, and the calculation is marked so.
+TEST(WorkRecord, AFaultLeavesTheDataThatCausedIt) {
+  ProgramRun run{Script{}.values({"100", "0", "50", "1", "50", "1"}).values({"0", "2"})};
+  EXPECT_THROW(runProgram(run.p), ArithmeticFault);
+  closeRunLog(run.p, CalculationState::ArithmeticFault);
+  const std::vector<std::string> lines = linesOf(workOnScreen(run.p.log));
+  ASSERT_EQ(lines.size(), 10u + 1 + 5 + 1 + 1);
+  EXPECT_EQ(lines[8], "              ║ 100   │ 0    │ 50    │ 1    │ 50    │ 1    ║");
+  EXPECT_EQ(lines[16],
+            " ║  1  │ 0     │ 2      │       │        │       │        │  -  │     │     ║");
+  EXPECT_EQ(run.p.log.calculations.back().state, CalculationState::ArithmeticFault);
 }
 
 TEST(WorkRecord, IsTheCreditLineAloneBeforeTheInputTableIsComplete) {
