@@ -7,12 +7,14 @@ PREFIX ?= /usr/local
 DEB_OUT ?= build-deb
 WEB_BUILD ?= build-web
 # Every folder the targets below create; `make clean` removes them all.
-BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD)
+BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD) \
+  tests/web/node_modules
 
 .PHONY: all run test deps deb package-check install uninstall clean format fuzz web
 
+# The prefix reaches the manual page's FILES and the catalogue folder built in.
 all:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target magcircuit
 
 run: all
