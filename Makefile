@@ -33,6 +33,7 @@ test: deps
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/install-check.sh $(BUILD)
 	$(MAKE) --no-print-directory package-check
+	bash scripts/check-clean.sh
 
 # The browser page in build-web/: index.html and magcircuit.js (Emscripten).
 # Emscripten's JavaScript optimizer needs Debian's Node modules on its path.
