@@ -8,8 +8,9 @@ set -euo pipefail
 
 # One list per group; a package used by several groups is listed in each.
 declare -A groups
-# The program: compiler, CMake, make, msgfmt for the message catalogues.
-groups[build]="cmake g++ make gettext"
+# The program: compiler, CMake, make, msgfmt for the message catalogues,
+# the terminal database's library (libtinfo, from libncurses-dev).
+groups[build]="cmake g++ make gettext libncurses-dev"
 # Model and end-to-end tests: GoogleTest, the terminal emulator library,
 # the locale sources for the Russian test locale (localedef), xgettext and
 # msgcmp for the message check.

@@ -98,8 +98,6 @@ BeepMode beepModeOf(BeepChoice choice) {
   return BeepMode::Tone;
 }
 
-// Taking the terminal over can itself be ended by a signal (the terminal
-// gives it back before the error leaves the constructor).
 // The terminal the screen goes to: standard output when it is one, else the
 // controlling terminal, so that `magcircuit > work.txt` draws on the
 // terminal and leaves the record in the file, as full-screen filters do.
@@ -112,11 +110,13 @@ int screenDescriptor() {
   return -1;
 }
 
-int takeTerminalAndRun(ReportFiles& files, BeepMode beep, int screenFd) {
+// Taking the terminal over can itself be ended by a signal (the terminal
+// gives it back before the error leaves the constructor).
+int takeTerminalAndRun(TerminalProfile profile, ReportFiles& files, BeepMode beep, int screenFd) {
   TtyOptions options;
   options.screenFd = screenFd;
   options.beep = beep;
-  options.profile = readTerminalProfile();
+  options.profile = std::move(profile);
   options.tooSmall = tooSmallMessage;
   std::optional<TtyTerminal> terminal;
   try {
@@ -142,6 +142,21 @@ int main(int argc, char** argv) {
     put(stderr, "magcircuit: " + tr("must be run in a terminal\n"));
     return 1;
   }
+  // Terminals the program cannot work with are refused before they are touched.
+  TerminalProfile profile = readTerminalProfile();
+  if (!profile.controllingTerminal) {
+    put(stderr, "magcircuit: " + tr("the terminal is not the program's controlling terminal "
+                                    "(was it started with setsid?), so Ctrl+C would not reach "
+                                    "it; start it from the terminal's shell\n"));
+    return 1;
+  }
+  if (!profile.cursorAddressing) {
+    put(stderr, "magcircuit: " + fill(tr("the terminal type \"%s\" cannot place the cursor "
+                                         "(its description has no cursor addressing); run the "
+                                         "program in a full-screen terminal\n"),
+                                      profile.term));
+    return 1;
+  }
   // A report file that cannot be created is told before the screen is taken.
   ReportFiles files;
   if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
@@ -150,5 +165,5 @@ int main(int argc, char** argv) {
     put(stderr, "magcircuit: " + fill(tr("cannot create the report file %s"), *failure) + "\n");
     return 2;
   }
-  return takeTerminalAndRun(files, beepModeOf(line.beep), screenFd);
+  return takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the Linux console does its own way, in one place: its TERM
-// names, its colours, the screen it lacks and the bell it can tune. (Its
+// names, its colours and the bell it can tune. (It has no alternate
+// screen; the screen is cleared on the way out everywhere, see TtySession.) (Its
 // keys are the LinuxConsole key family; its held modifiers are read with an
 // ioctl, linuxModifierProbe in the Unix backend.)
 #include <string_view>
@@ -17,11 +18,6 @@ inline bool isTerm(std::string_view term) {
 // It takes 24-bit colours but maps them coarsely; its own sixteen colours
 // are the VGA ones, the bright foregrounds shown by bold.
 inline constexpr ColorMode kColorMode = ColorMode::Ansi16Bold;
-
-// It has no alternate screen: it is cleared instead, so the program's last
-// screen does not stay under the shell. (An emulator that claims to be the
-// console but has one leaves it too.)
-inline constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 
 // Its bell, tuned to the beep (800 Hz, 247 ms), and back to its defaults.
 inline constexpr std::string_view kBellSetup = "\x1b[10;800]\x1b[11;247]";

@@ -28,6 +28,11 @@ struct TerminalProfile {
   // where that cannot be asked.
   bool consoleInUtf8 = true;
   bool overSsh = false;  // SSH_CONNECTION: the machine's sound card is not the user's
+  // The terminal type can place the cursor anywhere (TERM=dumb cannot).
+  bool cursorAddressing = true;
+  // The terminal is the program's controlling terminal, so Ctrl+C and the
+  // other signal keys reach the program (not so after setsid).
+  bool controllingTerminal = true;
 
   // Set by the terminal emulators themselves, so they tell the terminal
   // even where TERM is generic or wrong.

@@ -1,5 +1,6 @@
 #include "terminal/unix/profile_reader.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "terminal/charset.h"
+#include "terminal/unix/terminfo.h"
 #include "terminal/unix/tty_io.h"
 
 namespace magcircuit {
@@ -17,6 +19,11 @@ TerminalProfile readTerminalProfile() {
   const char* locale = std::setlocale(LC_CTYPE, nullptr);
   const std::string_view name = locale != nullptr ? locale : "C";
   profile.plainLocale = name == "C" || name == "POSIX";
+  // Without an entry in the terminal database, only TERM=dumb is known to
+  // lack cursor addressing.
+  profile.cursorAddressing =
+      terminfoHasCursorAddressing(profile.term).value_or(profile.term != "dumb");
+  profile.controllingTerminal = ::tcgetsid(STDIN_FILENO) == ::getsid(0);
   if (profile.linuxConsole()) {
     profile.consoleInUtf8 = linuxConsoleInUtf8(STDIN_FILENO).value_or(true);
   }

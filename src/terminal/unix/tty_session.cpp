@@ -1,6 +1,5 @@
 #include "terminal/unix/tty_session.h"
 
-#include "terminal/linux_console.h"
 #include "terminal/unix/signals.h"
 #include "terminal/unix/tty_io.h"
 
@@ -9,13 +8,15 @@ namespace {
 
 // Alternate screen on, cursor hidden.
 constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?25l";
-// Colours reset, cursor shown, main screen back.
-constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The program's screen cleared in the default colours, cursor shown, main
+// screen back. Cleared first because some terminals have no alternate
+// screen (the Linux console, GNU screen with altscreen off): the program's
+// last screen must not stay under the shell.
+constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 
 }  // namespace
 
-TtySession::TtySession(int inFd, TtyOutput& output, bool linuxConsole)
-    : in_(inFd), output_(output), linuxConsole_(linuxConsole) {}
+TtySession::TtySession(int inFd, TtyOutput& output) : in_(inFd), output_(output) {}
 
 void TtySession::saveModes() {
   haveSaved_ = ::tcgetattr(in_, &saved_) == 0;
@@ -67,7 +68,7 @@ void TtySession::armRestore() {
 }
 
 std::string TtySession::leaveBytes() const {
-  return std::string(linuxConsole_ ? linux_console::kLeaveScreen : kLeaveScreen) + undo_;
+  return std::string(kLeaveScreen) + undo_;
 }
 
 }  // namespace magcircuit

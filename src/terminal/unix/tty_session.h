@@ -13,7 +13,7 @@ namespace magcircuit {
 
 class TtySession {
  public:
-  TtySession(int inFd, TtyOutput& output, bool linuxConsole);
+  TtySession(int inFd, TtyOutput& output);
 
   // Remembers the terminal's modes as the shell left them.
   void saveModes();
@@ -43,7 +43,6 @@ class TtySession {
 
   int in_;
   TtyOutput& output_;
-  bool linuxConsole_;
   termios saved_{};
   bool haveSaved_ = false;
   std::string setup_;

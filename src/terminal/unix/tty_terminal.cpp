@@ -75,7 +75,7 @@ struct TtyTerminal::State {
 TtyTerminal::State::State(TtyOptions options)
     : profile(std::move(options.profile)),
       output(options.screenFd),
-      session(in, output, profile.linuxConsole()),
+      session(in, output),
       beeper(options.beep, profile),
       charset(OutputCharset::forCodeset(profile.outputCodeset())),
       renderer(profile.colorMode(), charset, terminalSize(output.fd()),

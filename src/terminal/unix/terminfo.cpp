@@ -1,0 +1,19 @@
+#include "terminal/unix/terminfo.h"
+
+// Last: the database's header defines a macro for every capability name.
+#include <term.h>
+
+namespace magcircuit {
+
+std::optional<bool> terminfoHasCursorAddressing(const std::string& term) {
+  if (term.empty()) return std::nullopt;
+  int found = 0;
+  // No file descriptor: the description is read, the terminal left alone.
+  if (setupterm(term.c_str(), -1, &found) != 0 || found != 1) return std::nullopt;
+  const char* cup = tigetstr("cup");
+  const bool addressing = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  return addressing;
+}
+
+}  // namespace magcircuit
