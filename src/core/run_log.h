@@ -35,8 +35,6 @@ enum class CalculationState {
   ArithmeticFault,  // a division by zero or an overflow ended the program
 };
 
-bool hasEnded(CalculationState state);
-
 using WallClock = std::chrono::system_clock;
 
 struct CalculationLog {
