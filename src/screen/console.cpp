@@ -160,6 +160,8 @@ void Console::waitForInput() {
   if (!keys_.empty() || (wakeCheck_ && wakeCheck_())) return;
   present();
   terminal_.waitForInput();
+  // Nothing was drawn while waiting: the frame sent is still the current one.
+  shownAt_ = clock_();
   pumpKeys();
 }
 

@@ -98,7 +98,8 @@ class Console {
   std::deque<Key> keys_;
   std::size_t typedAhead_ = 0;  // the ordinary keys among keys_
   std::function<Clock::time_point()> clock_ = [] { return Clock::now(); };
-  // When the frame was last sent to the terminal.
+  // The last moment the terminal was known to show the frame: when one was
+  // sent, or when a wait for keys (during which nothing is drawn) ended.
   Clock::time_point shownAt_{};
   std::function<bool(Key&)> keyHook_;
   std::function<bool()> wakeCheck_;
