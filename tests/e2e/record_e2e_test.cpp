@@ -396,6 +396,33 @@ TEST(Record, OutputToAFileKeepsTheRecordWhileTheTerminalShowsTheScreen) {
   EXPECT_EQ(printedAfterTheScreen(s.program), Lines{}) << "printed on the terminal too";
 }
 
+// A terminal without UTF-8 gets the record in its own character set, as it
+// got the screen: plain stand-ins for the frames and the Russian letters.
+TEST(Record, ComesInTheTerminalsCharacterSet) {
+  Session s(RunOptions().withTerm("vt220").withEnv("LANG", "C").withEnv("LC_ALL", "C"));
+  ASSERT_TRUE(s.program.waitForText(1, "F10-VYHOD")) << s.program.dump();
+  s.program.send(valuesEntered({"800", "3", "500", "2", "0", "4", "200"}));
+  ASSERT_TRUE(s.program.waitForText(tableScreenRow(1), "200")) << s.program.dump();
+  ASSERT_TRUE(s.program.settle());
+  const Lines table = shownTable(s.program.screen(), 1);
+  ASSERT_TRUE(opens(s.program, keys::F10, "Zakoncit'"));
+  s.program.send(keys::Enter);
+  EXPECT_EQ(s.program.waitExit(), ExitStatus::exitedWith(0));
+  const Lines printed = printedAfterTheScreen(s.program);
+  ASSERT_EQ(printed.size(), 10u + 1 + 5 + 1 + 1 + 1 + 1);
+  // The iteration table as the screen showed it, in the same stand-ins (the
+  // marker's stand-in in the flux cell aside).
+  EXPECT_EQ(Lines(printed.begin() + 11, printed.begin() + 16),
+            Lines(table.begin(), table.begin() + 5));
+  EXPECT_EQ(printed[16].substr(0, 16), table[5].substr(0, 16));
+  EXPECT_EQ(printed[17], table[6]);
+  EXPECT_NE(printed.back().find("Razrabotciki magcircuit"), std::string::npos) << printed.back();
+  const std::string& raw = s.program.rawOutput();
+  for (char c : raw.substr(raw.rfind(kLeaveAlternateScreen))) {
+    ASSERT_EQ(static_cast<unsigned char>(c) & 0x80, 0) << "a byte outside ASCII was printed";
+  }
+}
+
 TEST(Record, NothingButTheCreditLineBeforeTheInputIsComplete) {
   PtyProgram program;
   ASSERT_TRUE(typedIntoEntry(program, "800"));
