@@ -38,6 +38,7 @@ test: deps
 # The browser page in build-web/: index.html and magcircuit.js (Emscripten).
 # Emscripten's JavaScript optimizer needs Debian's Node modules on its path.
 web:
+	bash scripts/install-deps.sh build web
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target magcircuit_page
 

@@ -1,7 +1,7 @@
 // The browser page in headless Chromium: page load to the first frame, and a
 // key to the frame that shows it. Prints figures; asserts nothing.
 // MAGCIRCUIT_PAGE names the built index.html (make bench builds it).
-import { launch, openProgram, waitIdle } from "../../tests/web/page.mjs";
+import { launch, openProgram, pageUrl, waitIdle } from "../../tests/web/page.mjs";
 
 const RUNS = 15;
 
@@ -13,8 +13,23 @@ function summary(values) {
 }
 
 // From the start of navigation (performance's time origin) to the first
-// canvas frame the program draws.
+// canvas frame the program draws, in a browser already running (the page
+// is loaded again and again in one tab, as a user opens a link).
 async function firstFrame(browser) {
+  const page = await openProgram(browser);
+  const times = [];
+  for (let i = 0; i < RUNS; i++) {
+    await page.goto(pageUrl());
+    await waitIdle(page);
+    times.push(await page.evaluate(() => magcircuitPage.stats.firstFrameAt));
+  }
+  await page.context().close();
+  return times;
+}
+
+// The same in a new browser context each time: its renderer process starts
+// with the page.
+async function firstFrameCold(browser) {
   const times = [];
   for (let i = 0; i < RUNS; i++) {
     const page = await openProgram(browser);
@@ -53,5 +68,6 @@ async function keyToFrame(browser) {
 
 const browser = await launch();
 console.log(`page load to first frame: ${summary(await firstFrame(browser))} (goal 100 ms)`);
+console.log(`  the same, a new browser context each time: ${summary(await firstFrameCold(browser))}`);
 console.log(`key to painted frame: ${summary(await keyToFrame(browser))} (goal 16 ms)`);
 await browser.close();
