@@ -2,10 +2,13 @@
 // its pixels the VGA glyphs and colours, scaled by whole pixels; an idle
 // page arms no timer.
 import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
+import { createServer } from "node:http";
+import { dirname, join } from "node:path";
 import { after, before, test } from "node:test";
 import {
   CELL_HEIGHT, CELL_WIDTH, VGA, cells, glyph, launch, modelScreen, openProgram, rowText,
-  screenshot,
+  screenshot, waitIdle,
 } from "./page.mjs";
 
 let browser;
@@ -22,6 +25,34 @@ test("the cells are the cell model's first screen", async () => {
   assert.deepEqual(await cells(page), modelScreen([]).cells);
   assert.match(await rowText(page, 1), /F1-ПОМОЩЬ.*Р А С Ч Е Т/);
   assert.deepEqual(page.errors, []);
+});
+
+test("the page works from a static web server as it does from a file", async () => {
+  const folder = dirname(process.env.MAGCIRCUIT_PAGE);
+  const types = { "/": "text/html", "/index.html": "text/html", "/magcircuit.js": "text/javascript" };
+  const server = createServer(async (request, response) => {
+    const type = types[request.url];
+    if (!type) {
+      response.writeHead(404).end();
+      return;
+    }
+    const file = request.url === "/" ? "index.html" : request.url.slice(1);
+    response.writeHead(200, { "Content-Type": type }).end(await readFile(join(folder, file)));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  try {
+    const context = await browser.newContext({ viewport: { width: 720, height: 400 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error));
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await waitIdle(page);
+    assert.deepEqual(await cells(page), modelScreen([]).cells);
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    server.close();
+  }
 });
 
 test("body, title bar and status line are in their VGA colours", async () => {

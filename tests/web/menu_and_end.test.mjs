@@ -91,3 +91,14 @@ test("after a calculation the end page holds its record, the report and the numb
   const report = await readFile(await (await txtDownload).path(), "utf8");
   assert.ok(report.includes("1.371"));
 });
+
+test("data that divide by zero end on the page with the tables and the report", async () => {
+  const page = await openProgram(browser);
+  // Branch 1 without air gap at Um 0: the node equation divides by zero.
+  await press(page, [...values("100", "0", "50", "1", "50", "1"), ...values("0", "2")]);
+  const record = await endPageShown(page);
+  assert.match(record, /деление на ноль или переполнение/);
+  assert.ok(record.includes("║ 100   │ 0    │ 50    │ 1    │ 50    │ 1    ║"), record);
+  assert.doesNotMatch(record, /анализ магнитных цепей/);  // the credit line is a normal end's
+  assert.deepEqual(page.errors, []);
+});
