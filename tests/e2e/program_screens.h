@@ -2,6 +2,8 @@
 // What the end-to-end tests know of the program's screens: the texts and
 // colours they look for, the waits that bring the program to a screen, and
 // the comparison of two screens cell by cell.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -158,6 +160,18 @@ inline ::testing::AssertionResult finishChosen(PtyProgram& program) {
   program.send(keys::Enter);
   return endedThroughExitScreen(program);
 }
+
+// ---------------------------------------------------------------------------
+// A suite whose cases end the program by fatal signals (SIGSEGV, SIGABRT ...),
+// which would leave core files behind: none are written while it runs.
+template <typename Case>
+class EndsByFatalSignals : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+  }
+};
 
 // ---------------------------------------------------------------------------
 // Screens compared

@@ -2,7 +2,6 @@
 // cursor addressing, not the program's controlling terminal, too small.
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -68,13 +67,7 @@ const WayOut kWaysOut[] = {
     {"Segv", [](PtyProgram& p) { p.kill(SIGSEGV); }, ExitStatus::killedBy(SIGSEGV)},
 };
 
-class WithoutAltScreen : public ::testing::TestWithParam<WayOut> {
- protected:
-  static void SetUpTestSuite() {
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-  }
-};
+class WithoutAltScreen : public EndsByFatalSignals<WayOut> {};
 
 TEST_P(WithoutAltScreen, EveryWayOutClearsTheProgramsScreenInDefaultColours) {
   PtyProgram p;

@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -176,14 +175,7 @@ struct FatalSignal {
   int sig;
 };
 
-class EndingSignal : public ::testing::TestWithParam<FatalSignal> {
- protected:
-  // Fatal signals would leave core files behind.
-  static void SetUpTestSuite() {
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-  }
-};
+class EndingSignal : public EndsByFatalSignals<FatalSignal> {};
 
 TEST_P(EndingSignal, RestoresTheTerminalAndDiesOfTheSignal) {
   const int sig = GetParam().sig;
