@@ -29,9 +29,14 @@ localedef -i ru_RU -f UTF-8 "$scratch/locales/ru_RU.UTF-8" 2>/dev/null ||
 # The build folder's catalogue is out of reach of the installed copy.
 russian=$(LOCPATH="$scratch/locales" LC_ALL=ru_RU.UTF-8 "$dest$prefix/bin/magcircuit" --bogus 2>&1 || true)
 [[ $russian == *"неизвестный параметр '--bogus'"* ]] || fail "no Russian message from the install: $russian"
-version=$("$dest$prefix/bin/magcircuit" --version | head -1)
-[ "$version" = "magcircuit $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
-  fail "version: $version"
+# One version, from CMakeLists.txt, in the program and in both manual pages.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+shown=$("$dest$prefix/bin/magcircuit" --version | head -1)
+[ "$shown" = "magcircuit $version" ] || fail "the program says '$shown', CMake $version"
+for page in man1 ru/man1; do
+  header=$(head -n 3 "$dest$prefix/share/man/$page/magcircuit.1" | grep '^\.TH')
+  [[ $header == *"\"magcircuit $version\""* ]] || fail "$page/magcircuit.1: $header"
+done
 # man finds the Russian page in a Russian locale.
 page=$(LOCPATH="$scratch/locales" LC_ALL=ru_RU.UTF-8 MANPATH="$dest$prefix/share/man" MANWIDTH=80 \
   man magcircuit 2>/dev/null | head -3)
