@@ -26,8 +26,10 @@ groups[packaging]="dpkg-dev lintian devscripts git man-db"
 # make format.
 groups[format]="clang-format"
 # The browser page and its tests: Emscripten, the console font its glyphs
-# come from (with the Python that converts it), Chromium to run the tests in.
-groups[web]="emscripten console-setup-linux python3 chromium"
+# come from (with the Python that converts it), Chromium to run the tests in,
+# and a private X display with real key presses for the tests of the
+# browser's own shortcuts.
+groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool"
 order=(build tests fuzz bench packaging format web)
 
 selected=("$@")

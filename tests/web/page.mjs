@@ -25,7 +25,7 @@ function required(name) {
 }
 
 // The browser: a setting, or chromium on PATH.
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.MAGCIRCUIT_CHROMIUM) return process.env.MAGCIRCUIT_CHROMIUM;
   for (const dir of (process.env.PATH || "").split(":")) {
     if (existsSync(`${dir}/chromium`)) return `${dir}/chromium`;
@@ -34,7 +34,7 @@ function chromiumPath() {
 }
 
 // Flags that keep a headless browser off the network it has no use for.
-const QUIET_FLAGS = [
+export const QUIET_FLAGS = [
   "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
   "--disable-component-update", "--disable-sync",
 ];
