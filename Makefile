@@ -6,11 +6,14 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DEB_OUT ?= build-deb
 WEB_BUILD ?= build-web
+WINDOWS_BUILD ?= build-windows
+WINDOWS_TEST_BUILD ?= build-windows-test
+WINDOWS_TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
 # Every folder the targets below create; `make clean` removes them all.
 BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD) \
-  tests/web/node_modules
+  tests/web/node_modules $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD)
 
-.PHONY: all run test deps deb package-check install uninstall clean format fuzz web
+.PHONY: all run test deps deb package-check install uninstall clean format fuzz web windows
 
 # The prefix reaches the manual page's FILES and the catalogue folder built in.
 all:
@@ -23,14 +26,22 @@ run: all
 deps:
 	bash scripts/install-deps.sh
 
+# The Windows program and its tests are cross-built first: the model and
+# backend tests run under Wine with the others, and the smoke test of the
+# Linux build's e2e suite runs that build's magcircuit.exe.
 test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON >/dev/null
+	cmake -S . -B $(WINDOWS_TEST_BUILD) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON >/dev/null
+	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
+	bash scripts/wine-run.sh --prepare
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON \
+	  -DMAGCIRCUIT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_TEST_BUILD)/magcircuit.exe >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	bash scripts/check-includes.sh
 	bash scripts/check-test-names.sh $(TEST_BUILD)
 	bash scripts/check-messages.sh
 	bash scripts/run-fuzz.sh 30
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure
 	bash scripts/install-check.sh $(BUILD)
 	$(MAKE) --no-print-directory package-check
 	bash scripts/check-clean.sh
@@ -41,6 +52,13 @@ web:
 	bash scripts/install-deps.sh build web
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target magcircuit_page
+
+# magcircuit.exe for 64-bit Windows, statically linked, in build-windows/,
+# and the zip for students beside it: the .exe, README.txt and LICENSE.txt.
+windows:
+	bash scripts/install-deps.sh build windows
+	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target magcircuit windows_zip
 
 # Longer fuzzing runs (seconds per target).
 FUZZ_SECONDS ?= 600

@@ -30,7 +30,11 @@ groups[format]="clang-format"
 # and a private X display with real key presses for the tests of the
 # browser's own shortcuts.
 groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool"
-order=(build tests fuzz bench packaging format web)
+# magcircuit.exe and its tests under Wine: the mingw-w64 cross compiler
+# (posix threads), Wine (wine64 runs the programs, wine brings wineboot and
+# wineserver), GoogleTest's sources to build for Windows.
+groups[windows]="g++-mingw-w64-x86-64-posix wine64 wine googletest"
+order=(build tests fuzz bench packaging format web windows)
 
 selected=("$@")
 [ ${#selected[@]} -eq 0 ] && selected=("${order[@]}")

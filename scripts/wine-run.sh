@@ -2,6 +2,7 @@
 # Runs a Windows program under Wine the way the tests need it: a prefix of
 # the tests' own outside the repository (made on first use), no messages
 # from Wine itself, no display, UTF-8 through the terminal.
+# `wine-run.sh --prepare` only makes the prefix (and waits for Wine to settle).
 set -euo pipefail
 export WINEPREFIX=${WINEPREFIX:-/tmp/magcircuit-wine-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -20,4 +21,5 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
+[ "${1:-}" = --prepare ] && exit 0
 exec "$wine" "$@"

@@ -4,6 +4,7 @@
 // virtual-terminal sequences where the console takes them and as console
 // cells elsewhere, the beep. Gives the console back as it found it (the
 // user's screen buffer, modes, colours, window and cursor) on every way out.
+#include <functional>
 #include <memory>
 
 #include "screen/terminal.h"
@@ -55,8 +56,9 @@ class ConsoleTerminal final : public Terminal {
   std::unique_ptr<State> state_;
 };
 
-// After the end, in a console of the program's own: waits for one key
-// (modifiers alone do not count), typed after this call.
-void waitForAnyKey(wincon::ConsoleApi& console);
+// After the end, in a console of the program's own: the input typed so
+// far is dropped (it was not typed at the prompt), `prompt` is shown, and
+// the wait is for one key (modifiers alone do not count).
+void waitForAnyKey(wincon::ConsoleApi& console, const std::function<void()>& prompt);
 
 }  // namespace magcircuit

@@ -358,7 +358,12 @@ TEST(ConsoleEndWait, OnlyAKeyTypedAfterTheMessageCountsAndModifiersAloneDoNot) {
   c.typeNow({keyDown(VK_RETURN, 0x1C, '\r')});  // the Enter that ended the program
   c.queue({keyDown(VK_SHIFT, 0x2A, 0, SHIFT_PRESSED), keyUp(VK_SHIFT, 0x2A, 0)});
   c.queue({keyDown(VK_SPACE, 0x39, ' ')});
-  waitForAnyKey(c);
+  int prompts = 0;
+  waitForAnyKey(c, [&] {
+    ++prompts;
+    EXPECT_TRUE(c.waits.empty()) << "the prompt comes before the wait";
+  });
+  EXPECT_EQ(prompts, 1);
   EXPECT_EQ(c.waits.size(), 2u);
   EXPECT_EQ(c.inputMode, before);
 }

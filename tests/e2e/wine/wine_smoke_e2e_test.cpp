@@ -1,0 +1,83 @@
+// magcircuit.exe under Wine in a pseudo-terminal: the first screen, a few
+// values, the help, the end through F10 and Enter, and the wait for a key
+// in a console of the program's own (Wine gives every program one). Wine's
+// console takes virtual-terminal sequences without drawing them, so the
+// program writes console cells here, which Wine's console turns into the
+// terminal's sequences. Real Windows consoles are not covered by this.
+#include <gtest/gtest.h>
+
+#include "e2e/program_screens.h"
+
+#ifndef MAGCIRCUIT_WINDOWS_EXE
+#error "the smoke test needs MAGCIRCUIT_WINDOWS_EXE"
+#endif
+
+namespace magcircuit::e2e {
+namespace {
+
+// Wine takes a few seconds to start a program, more in a fresh prefix.
+constexpr Ms kWineStart{60000};
+
+RunOptions underWine() {
+  RunOptions options = RunOptions().withEnv("MAGCIRCUIT_LEGACY_CONSOLE", "1");
+  options.program = MAGCIRCUIT_WINE_RUN;
+  options.args = {MAGCIRCUIT_WINDOWS_EXE};
+  return options;
+}
+
+bool rowHas(PtyProgram& program, int row, std::string_view text) {
+  return program.rowText(row).find(text) != std::string::npos;
+}
+
+// Cells first..last of a row in these colours. Wine's console takes the
+// terminal's own background for black and leaves it unset.
+::testing::AssertionResult rowColoursAre(PtyProgram& program, int row, int first, int last, int fg,
+                                         int bg) {
+  for (int col = first; col <= last; ++col) {
+    const CellView cell = program.cellAt(row, col);
+    const bool bgRight = cell.bg == bg || (bg == 0 && cell.bg == kDefaultColour);
+    if (cell.fg != fg || !bgRight) {
+      return ::testing::AssertionFailure() << "row " << row << " col " << col << ": " << cell;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
+  PtyProgram program(underWine());
+  ASSERT_TRUE(program.waitForText(1, kHelpKeyLabel, kWineStart)) << program.dump();
+  ASSERT_TRUE(waitsForEntry(program));
+  EXPECT_EQ(program.rowText(1, 13, 66), kTitle);
+  EXPECT_TRUE(rowColoursAre(program, 1, 1, 12, kGreen, 0));  // green on black
+  EXPECT_TRUE(rowColoursAre(program, 1, 13, 66, 0, 7));      // black on light grey
+  EXPECT_TRUE(rowColoursAre(program, 2, 1, 80, 15, 1));      // white on blue
+
+  // Branch 1's IW and Rm0, then branch 2's IW.
+  ASSERT_TRUE(typedIntoEntry(program, "100"));
+  program.send(keys::Enter);
+  program.send("2.5");
+  program.send(keys::Enter);
+  program.send("-40");
+  ASSERT_TRUE(program.waitForText(kEntryRow, "-40▄")) << program.dump();
+  EXPECT_EQ(program.rowText(kEntryRow, kEntryCol, kEntryCol + 2), "100");
+  EXPECT_TRUE(rowHas(program, kEntryRow, "│ 2.5")) << program.dump();
+
+  ASSERT_TRUE(opens(program, keys::F1, kInputHelpText));
+  EXPECT_TRUE(program.screen().find(kHelpHint)) << program.dump();
+  ASSERT_TRUE(closes(program, keys::Esc, kInputHelpText));
+  EXPECT_TRUE(rowHas(program, kEntryRow, "-40▄")) << "the entry as it was" << program.dump();
+
+  ASSERT_TRUE(menuOpen(program));
+  program.send(keys::Enter);
+  ASSERT_TRUE(program.waitForScreenText("Нажмите любую клавишу")) << program.dump();
+  EXPECT_TRUE(program.screen().find(kCredit)) << program.dump();
+  // Documents of Wine's user: both report files are named in the record.
+  EXPECT_TRUE(program.screen().find("Отчет: C:\\")) << program.dump();
+  EXPECT_TRUE(program.screen().find("Таблица значений (CSV): C:\\")) << program.dump();
+  EXPECT_TRUE(program.running()) << "waits for the key";
+  program.send(" ");
+  EXPECT_EQ(program.waitExit(kWineStart), ExitStatus::exitedWith(0)) << program.dump();
+}
+
+}  // namespace
+}  // namespace magcircuit::e2e
