@@ -170,7 +170,8 @@ std::string helpText() {
   text +=
       tr("Exit status: 0 done, 1 no terminal or the terminal went away, 2 bad arguments\n"
          "or a report file that cannot be created, 3 division by zero or overflow in\n"
-         "the calculation, 4 a report file could not be written. See magcircuit(1).\n");
+         "the calculation, 4 a report file or the record could not be written.\n"
+         "See magcircuit(1).\n");
   return text;
 }
 

@@ -2,8 +2,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -80,10 +82,18 @@ int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
     putBeforeSignalEnd(terminal, stderr, failures);
     return endBySignal(outcome.signal);
   }
-  put(stdout, outcome.out);
-  std::fflush(stdout);
-  put(stderr, outcome.err + failures);
-  return outcome.status == 0 && !failures.empty() ? 4 : outcome.status;
+  // The record may go to a file (magcircuit > work.txt): a failed write is
+  // told like a report file's.
+  const bool recorded =
+      std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout) == outcome.out.size() &&
+      std::fflush(stdout) == 0;
+  const std::string lost =
+      recorded
+          ? ""
+          : "magcircuit: " + fill(tr("cannot write the record: %s"), std::strerror(errno)) + "\n";
+  put(stderr, outcome.err + failures + lost);
+  const bool anyLost = !failures.empty() || !recorded;
+  return outcome.status == 0 && anyLost ? 4 : outcome.status;
 }
 
 BeepMode beepModeOf(BeepChoice choice) {

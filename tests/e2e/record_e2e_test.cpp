@@ -396,6 +396,22 @@ TEST(Record, OutputToAFileKeepsTheRecordWhileTheTerminalShowsTheScreen) {
   EXPECT_EQ(printedAfterTheScreen(s.program), Lines{}) << "printed on the terminal too";
 }
 
+// A record that cannot be written where standard output goes is not lost
+// silently.
+TEST(Record, ARecordThatCannotBeWrittenIsToldWithStatusFour) {
+  RunOptions options = RunOptions().withStderrCaptured();
+  options.program = "/bin/sh";
+  options.args = {"-c", "exec \"$0\" > /dev/full", MAGCIRCUIT_BINARY};
+  Session s(options);
+  ASSERT_TRUE(s.input(kConvergingInput));
+  ASSERT_TRUE(menuOpen(s.program));
+  s.program.send(keys::Enter);
+  EXPECT_EQ(s.program.waitExit(), ExitStatus::exitedWith(4));
+  EXPECT_EQ(s.program.terminalRestoreFault(), "");
+  EXPECT_EQ(s.program.stderrText(),
+            "magcircuit: cannot write the record: No space left on device\n");
+}
+
 // A terminal without UTF-8 gets the record in its own character set, as it
 // got the screen: plain stand-ins for the frames and the Russian letters.
 TEST(Record, ComesInTheTerminalsCharacterSet) {
