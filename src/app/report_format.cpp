@@ -124,14 +124,24 @@ std::string fixedText(const ScientificDigits& d) {
 
 std::string shortestText(float value) {
   if (value == 0) return "0";
-  // Nine significant digits always read back as the same float; fewer
-  // often do.
+  // Nine significant digits always read back as the same float, and a
+  // count that reads back stays good with one digit more: the fewest is
+  // found by halving the range.
   const double magnitude = std::fabs(static_cast<double>(value));
-  std::string text;
-  for (int significant = 1; significant <= 9; ++significant) {
-    text = fixedText(scientificDigits(magnitude, significant));
-    if (nearestFloat(text) == std::fabs(value)) break;
+  const auto readsBack = [&](int significant) {
+    return nearestFloat(fixedText(scientificDigits(magnitude, significant))) == std::fabs(value);
+  };
+  int low = 1;
+  int high = 9;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (readsBack(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
   }
+  const std::string text = fixedText(scientificDigits(magnitude, low));
   return value < 0 ? "-" + text : text;
 }
 
