@@ -55,6 +55,9 @@ struct TerminalProfile {
   // the locale's, except that C and POSIX are taken as UTF-8 where the
   // terminal is not known to lack it.
   std::string outputCodeset() const;
+  // Whether to ask for mouse reports: every terminal but the Linux console,
+  // whose mouse belongs to its own selection service.
+  bool mouseReporting() const { return !linuxConsole(); }
   TerminalFlavor keyFlavor() const { return flavorFromTerm(term); }
   ColorMode colorMode() const { return colorModeFor(term, colorterm); }
 };

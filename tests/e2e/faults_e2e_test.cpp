@@ -151,6 +151,7 @@ TEST(SuspendAndResume, OverAnEntryTerminalRestoredWhileStoppedScreenBackAfterFg)
   ASSERT_TRUE(shell.settle());
   EXPECT_TRUE(shell.altScreenActive());
   EXPECT_FALSE(shell.cursorVisible());
+  EXPECT_TRUE(shell.mouseReported()) << "mouse reports back on after fg";
   EXPECT_EQ(differences(modelOf(shell), before), "") << shell.dump();
 
   shell.send("3");

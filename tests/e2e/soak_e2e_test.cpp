@@ -284,9 +284,10 @@ class Soak {
         piece = pickFrom(kControls);
         break;
       }
-      case 9:  // an X10 mouse report
+      case 9:  // an X10 mouse report, on row 3, where a click chooses nothing
         piece = "\x1b[M";
-        for (int i = 0; i < 3; ++i) piece += static_cast<char>(uniform(0x20, 0xFF));
+        for (int i = 0; i < 2; ++i) piece += static_cast<char>(uniform(0x20, 0xFF));
+        piece += static_cast<char>(0x20 + 3);
         break;
       default:
         piece = randomText(uniform(1, 4));

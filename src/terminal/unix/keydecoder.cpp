@@ -18,6 +18,10 @@ constexpr unsigned char kCtrlSpace = 3;
 constexpr int kProbeShift = 1;
 constexpr int kProbeCtrl = 4;
 constexpr int kProbeAlt = 8;
+// Bits of a mouse report's button code: Shift, Meta and Ctrl held, the
+// pointer moved, the wheel turned; the low two bits name the button.
+constexpr int kMouseModifiers = 4 | 8 | 16;
+constexpr int kX10Offset = 32;  // an X10 report adds 32 to each of its bytes
 
 Key escKey() {
   return Key::ordinary(kEscByte);
@@ -151,6 +155,8 @@ bool KeyDecoder::escape(unsigned char byte, std::vector<Key>& out) {
       state_ = byte == '[' ? State::Csi : State::Ss3;
       params_ = {};
       privateOrIntermediate_ = false;
+      privateMarker_ = 0;
+      intermediate_ = false;
       return true;
     case ']':
     case 'P':
@@ -247,8 +253,10 @@ void KeyDecoder::characterKey(char32_t c, std::vector<Key>& out) {
 
 bool KeyDecoder::controlSequence(unsigned char byte, std::vector<Key>& out) {
   if (state_ == State::Mouse) {  // X10 mouse report: three raw bytes
+    mouseBytes_[static_cast<std::size_t>(3 - mouseBytesLeft_)] = byte - kX10Offset;
     if (--mouseBytesLeft_ == 0) {
-      out.push_back(unknownKey());
+      // Button 3 is a release in this form.
+      mouseReport(mouseBytes_[0], mouseBytes_[1], mouseBytes_[2], (mouseBytes_[0] & 3) != 3, out);
       toGround();
     }
     return true;
@@ -269,6 +277,11 @@ bool KeyDecoder::controlSequence(unsigned char byte, std::vector<Key>& out) {
     finishSequence(byte, out);  // rxvt ends its Shift keys in $, elsewhere an intermediate
   } else if (byte < 0x30 || (byte >= '<' && byte <= '?')) {
     privateOrIntermediate_ = true;  // reports and mouse: nothing the keyboard sends
+    if (byte < 0x30) {
+      intermediate_ = true;
+    } else if (first) {
+      privateMarker_ = byte;
+    }
   } else {
     params_.add(byte);
   }
@@ -276,7 +289,12 @@ bool KeyDecoder::controlSequence(unsigned char byte, std::vector<Key>& out) {
 }
 
 void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
-  if (privateOrIntermediate_) {
+  const bool sgrMouse = state_ == State::Csi && privateMarker_ == '<' && !intermediate_ &&
+                        (final == 'M' || final == 'm');
+  if (sgrMouse) {
+    mouseReport(params_.at(0), params_.at(1), params_.at(2), final == 'M', out);
+    toGround();
+  } else if (privateOrIntermediate_) {
     out.push_back(unknownKey());
     toGround();
   } else if (state_ == State::Csi && final == 'M' && !params_.any) {
@@ -286,6 +304,13 @@ void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
     emitName(keymap::csiKeyName(params_, final, flavor_), out);
   } else {
     emitName(keymap::ss3KeyName(params_, final), out);
+  }
+}
+
+void KeyDecoder::mouseReport(int button, int col, int row, bool press, std::vector<Key>& out) {
+  // Only a press of the left button, with or without modifiers, clicks.
+  if (press && (button & ~kMouseModifiers) == 0 && row > 0 && col > 0) {
+    out.push_back(Key::click(row, col));
   }
 }
 

@@ -123,6 +123,7 @@ class KeyDecoder {
   void eightBitKey(unsigned char byte, std::vector<Key>& out);
   void characterKey(char32_t c, std::vector<Key>& out);
   void finishSequence(unsigned char final, std::vector<Key>& out);
+  void mouseReport(int button, int col, int row, bool press, std::vector<Key>& out);
   void emitName(keymap::KeyName name, std::vector<Key>& out);
   void abandon(std::vector<Key>& out);
   void toGround();
@@ -140,7 +141,11 @@ class KeyDecoder {
   bool bare_ = false;
   keymap::SequenceParams params_;
   bool privateOrIntermediate_ = false;
+  // The private marker ('<' .. '?') that opened the parameters, or 0.
+  unsigned char privateMarker_ = 0;
+  bool intermediate_ = false;
   int mouseBytesLeft_ = 0;
+  std::array<int, 3> mouseBytes_{};  // an X10 report's button, column and row bytes
   char32_t utf8Code_ = 0;
   char32_t utf8Min_ = 0;
   int utf8Left_ = 0;

@@ -23,6 +23,11 @@ using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 
 constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
+// Button presses and releases reported (1000), in the SGR form (1006), which
+// has no limit on the column and cannot be mistaken for typed text. Shift
+// with a drag still selects text in the terminals that report.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
 std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
   if (!a) return b;
@@ -51,6 +56,7 @@ struct TtyTerminal::State {
   std::vector<int> takeSignals();
   void sendFrame(const std::string& bytes);
   void readInput();
+  void placeClicks();
   void expireDecoder(TimePoint now);
   void handleSignals();
   void runTimers(TimePoint now);
@@ -88,6 +94,7 @@ void TtyTerminal::State::takeOver() {
   // there is wiped by the first frame.
   beeper.open();
   session.addSetup(beeper.bellSetup(), beeper.bellReset());
+  if (profile.mouseReporting()) session.addSetup(kMouseOn, kMouseOff);
 }
 
 std::vector<int> TtyTerminal::State::takeSignals() {
@@ -126,6 +133,18 @@ void TtyTerminal::State::readInput() {
     // Typed at a screen that cannot be seen: not meant for the program.
     if (renderer.tooSmall()) keys.clear();
   }
+}
+
+// A click names a terminal cell; the program is told the screen cell shown
+// there, and a click beside the screen is nothing.
+void TtyTerminal::State::placeClicks() {
+  std::erase_if(keys, [this](Key& key) {
+    if (!key.isClick()) return false;
+    const auto cell = renderer.screenCellAt(key.clickRow, key.clickCol);
+    if (!cell) return true;
+    key = Key::click(cell->first, cell->second);
+    return false;
+  });
 }
 
 void TtyTerminal::State::expireDecoder(TimePoint now) {
@@ -249,6 +268,7 @@ void TtyTerminal::takeKeys(std::vector<Key>& out) {
   State& s = *state_;
   if (!s.output.gone()) s.readInput();
   s.expireDecoder(Clock::now());
+  s.placeClicks();
   for (Key& key : s.keys) out.push_back(std::move(key));
   s.keys.clear();
 }

@@ -40,6 +40,8 @@ void DecModeTracker::apply(bool set) {
   while (std::getline(in, number, ';')) {
     if (number == "25") cursorVisible = set;
     if (number == "47" || number == "1047" || number == "1049") altScreen = set;
+    if (number == "1000") mouseButtons = set;
+    if (number == "1006") mouseSgr = set;
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// DEC private modes (cursor, alternate screen) read straight off the byte
+// DEC private modes (cursor, alternate screen, mouse reports) read straight off the byte
 // stream: the emulator does not know mode 47, and one place for both modes
 // keeps their order of events exact.
 #include <string>
@@ -13,7 +13,9 @@ class DecModeTracker {
   void feed(std::string_view bytes);
 
   bool cursorVisible = true;
-  bool altScreen = false;  // modes 47, 1047 and 1049
+  bool altScreen = false;     // modes 47, 1047 and 1049
+  bool mouseButtons = false;  // mode 1000: button presses and releases reported
+  bool mouseSgr = false;      // mode 1006: reports in the SGR form
 
  private:
   enum class State { Ground, Escape, Csi };

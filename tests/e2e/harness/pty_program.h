@@ -64,6 +64,7 @@ class PtyProgram {
   CellView cellAt(int row, int col) const { return screen_->cellAt(row, col); }
   bool cursorVisible() const { return screen_->cursorVisible(); }
   bool altScreenActive() const { return screen_->altScreenActive(); }
+  bool mouseReported() const { return screen_->mouseReported(); }
   std::string dump() const { return screen_->dump(); }
 
   // Every byte the program wrote to the terminal so far.
@@ -87,7 +88,8 @@ class PtyProgram {
   std::optional<termios> termiosNow() const;
   // Each is empty when that part of the terminal is as the program found it,
   // and otherwise says what is still wrong:
-  // the screen: main screen shown, cursor visible, pen attributes reset;
+  // the screen: main screen shown, cursor visible, pen attributes reset, no
+  // mouse reports;
   std::string screenRestoreFault() const;
   // the modes: ECHO, ICANON and the rest as before the start;
   std::string termiosRestoreFault() const;

@@ -194,6 +194,12 @@ bool TermScreen::cursorVisible() const {
 bool TermScreen::altScreenActive() const {
   return impl_->modes.altScreen;
 }
+bool TermScreen::mouseReported() const {
+  return impl_->modes.mouseButtons && impl_->modes.mouseSgr;
+}
+bool TermScreen::anyMouseMode() const {
+  return impl_->modes.mouseButtons || impl_->modes.mouseSgr;
+}
 
 std::pair<int, int> TermScreen::cursorPos() const {
   VTermPos pos{};

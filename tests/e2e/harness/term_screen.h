@@ -67,6 +67,11 @@ class TermScreen {
 
   bool cursorVisible() const;
   bool altScreenActive() const;  // DEC modes 47, 1047 and 1049
+  // Mouse buttons reported (mode 1000) in the SGR form (mode 1006): a click
+  // would reach the program as a report.
+  bool mouseReported() const;
+  // Either mode on: the terminal would send reports, in some form.
+  bool anyMouseMode() const;
   // Cursor position, 1-based: {row, col}.
   std::pair<int, int> cursorPos() const;
   // True when the pen is back to the terminal's defaults: default colours,

@@ -53,6 +53,7 @@ std::string PtyProgram::screenRestoreFault() const {
   std::string fault;
   if (screen_->altScreenActive()) fault += "still on the alternate screen; ";
   if (!screen_->cursorVisible()) fault += "cursor hidden; ";
+  if (screen_->anyMouseMode()) fault += "mouse reports still on; ";
   if (!screen_->penIsDefault()) fault += "attributes not reset; ";
   return fault;
 }

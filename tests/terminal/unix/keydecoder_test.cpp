@@ -362,10 +362,6 @@ TEST(KeyDecoder, OtherSequencesAreOneUnknownKey) {
       "\x1b[O",
       "\x1b[12;40R",  // cursor position reports
       "\x1b[1;1R",
-      "\x1b[M !!",  // X10 mouse
-      "\x1b[M\xff\xc3\x1b",
-      "\x1b[<0;12;5M",
-      "\x1b[<0;12;5m",
       "\x1b]11;rgb:0000/0000/0000\x07",
       "\x1b]0;ж[A\x1b\\",
       "\x1bP1$r0m\x1b\\",
@@ -392,6 +388,49 @@ TEST(KeyDecoder, OtherSequencesAreOneUnknownKey) {
       EXPECT_EQ(keys, (Keys{kUnknown, ch('x')})) << printable(bytes);
     }
   }
+}
+
+struct MouseCase {
+  std::string bytes;
+  Keys expected;  // followed by "x" in every case
+};
+
+// A left-button press clicks the terminal cell it names (column first in the
+// report); releases, the other buttons, the wheel and motion are nothing at
+// all, so they never erase a digit as an unknown key would.
+TEST(KeyDecoder, MouseReportsGiveClicksOnlyForLeftPresses) {
+  const Key x = ch('x');
+  const MouseCase cases[] = {
+      {"\x1b[<0;12;5M", {Key::click(5, 12), x}},
+      {"\x1b[<0;12;5m", {x}},  // release
+      {"\x1b[<0;80;25M\x1b[<0;80;25m", {Key::click(25, 80), x}},
+      {"\x1b[<0;300;120M", {Key::click(120, 300), x}},  // beyond what X10 can say
+      {"\x1b[<4;3;1M", {Key::click(1, 3), x}},          // with Shift
+      {"\x1b[<16;3;1M", {Key::click(1, 3), x}},         // with Ctrl
+      {"\x1b[<8;3;1M", {Key::click(1, 3), x}},          // with Alt
+      {"\x1b[<1;3;1M", {x}},                            // middle button
+      {"\x1b[<2;3;1M", {x}},                            // right button
+      {"\x1b[<32;3;1M", {x}},                           // dragged with the left button
+      {"\x1b[<35;3;1M", {x}},                           // moved with no button
+      {"\x1b[<64;3;1M", {x}},                           // wheel up
+      {"\x1b[<65;3;1M", {x}},                           // wheel down
+      {"\x1b[<128;3;1M", {x}},                          // an eighth button
+      {"\x1b[M !!", {Key::click(1, 1), x}},             // X10: press at 1,1
+      {"\x1b[M#!!", {x}},                               // X10 release
+      {"\x1b[M`$!", {x}},                               // X10 wheel up
+      {"\x1b[M\x20\x70\x38", {Key::click(24, 80), x}},
+      {"\x1b[<0;12M", {x}},  // no row: nothing
+  };
+  for (const MouseCase& c : cases) {
+    for (Flavor flavor : {Flavor::Xterm, Flavor::Rxvt}) {
+      EXPECT_EQ(decode(flavor, {c.bytes + "x"}), c.expected) << printable(c.bytes);
+    }
+  }
+}
+
+TEST(KeyDecoder, AMouseReportCutBetweenReadsIsStillOneClick) {
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[<0;1", "2;5", "M1"}), (Keys{Key::click(5, 12), ch('1')}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[M", " ", "!!2"}), (Keys{Key::click(1, 1), ch('2')}));
 }
 
 TEST(KeyDecoder, KeyCutIntoASequenceEndsIt) {
