@@ -28,6 +28,10 @@ struct TerminalProfile {
   // where that cannot be asked.
   bool consoleInUtf8 = true;
   bool overSsh = false;  // SSH_CONNECTION: the machine's sound card is not the user's
+  // The database's colours and max_colors (0 when unknown) and whether it
+  // says the terminal takes 24-bit colours (RGB or Tc).
+  int terminfoColours = 0;
+  bool terminfoDirectColour = false;
   // The terminal type can place the cursor anywhere (TERM=dumb cannot).
   bool cursorAddressing = true;
   // The terminal is the program's controlling terminal, so Ctrl+C and the
@@ -59,7 +63,12 @@ struct TerminalProfile {
   // whose mouse belongs to its own selection service.
   bool mouseReporting() const { return !linuxConsole(); }
   TerminalFlavor keyFlavor() const { return flavorFromTerm(term); }
-  ColorMode colorMode() const { return colorModeFor(term, colorterm); }
+  // TERM names tmux or screen, which stand between the program and the
+  // terminal that shows it.
+  bool multiplexer() const;
+  // The deepest colours COLORTERM, the database, the emulators' markers or
+  // TERM vouch for (colour_depth.cpp).
+  ColorMode colorMode() const;
 };
 
 // An environment variable's value, or nullptr when it is not set.

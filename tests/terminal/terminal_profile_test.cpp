@@ -114,5 +114,85 @@ TEST(TerminalProfile, PlainLocalesAreTakenAsUtf8WhereTheTerminalIsNotKnownToLack
   }
 }
 
+struct DepthCase {
+  const char* name;
+  std::map<std::string, std::string> env;
+  int terminfoColours;
+  bool terminfoDirect;
+  ColorMode mode;
+};
+
+// The deepest colours anything vouches for: COLORTERM, the terminal
+// database, the emulators' own markers; inside tmux and screen only what the
+// multiplexer itself says, and screen at most 256 colours.
+TEST(TerminalProfile, TheColourDepthIsTheDeepestAnythingVouchesFor) {
+  using M = ColorMode;
+  const DepthCase cases[] = {
+      {"xterm, nothing more", {{"TERM", "xterm"}}, 8, false, M::Ansi16},
+      {"xterm of today",
+       {{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}},
+       8,
+       false,
+       M::TrueColor},
+      {"an old xterm", {{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(297)"}}, 8, false, M::Xterm256},
+      {"GNOME Terminal",
+       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7200"}},
+       256,
+       false,
+       M::TrueColor},
+      {"an old VTE", {{"TERM", "xterm"}, {"VTE_VERSION", "3405"}}, 8, false, M::Xterm256},
+      {"konsole",
+       {{"TERM", "xterm-256color"}, {"KONSOLE_VERSION", "230401"}},
+       256,
+       false,
+       M::TrueColor},
+      {"mlterm", {{"TERM", "mlterm"}, {"MLTERM", "3.9.3"}}, 8, false, M::TrueColor},
+      {"Windows Terminal",
+       {{"TERM", "xterm-256color"}, {"WT_SESSION", "0e9f"}},
+       256,
+       false,
+       M::TrueColor},
+      {"kitty", {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}}, 256, true, M::TrueColor},
+      {"WezTerm",
+       {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}},
+       256,
+       false,
+       M::TrueColor},
+      {"macOS Terminal",
+       {{"TERM", "xterm"}, {"TERM_PROGRAM", "Apple_Terminal"}},
+       8,
+       false,
+       M::Xterm256},
+      {"COLORTERM alone", {{"TERM", "xterm"}, {"COLORTERM", "truecolor"}}, 8, false, M::TrueColor},
+      {"the database's RGB", {{"TERM", "xterm-direct"}}, 1 << 24, true, M::TrueColor},
+      {"the database's 256", {{"TERM", "putty"}}, 256, false, M::Xterm256},
+      {"tmux in xterm",
+       {{"TERM", "tmux-256color"}, {"XTERM_VERSION", "XTerm(379)"}, {"COLORTERM", "truecolor"}},
+       256,
+       false,
+       M::Xterm256},
+      {"tmux with RGB",
+       {{"TERM", "tmux-direct"}, {"TERM_PROGRAM", "tmux"}},
+       1 << 24,
+       true,
+       M::TrueColor},
+      {"screen in konsole",
+       {{"TERM", "screen"}, {"KONSOLE_VERSION", "230401"}},
+       8,
+       false,
+       M::Ansi16},
+      {"screen said direct", {{"TERM", "screen-256color"}}, 1 << 24, true, M::Xterm256},
+      {"the console", {{"TERM", "linux"}, {"COLORTERM", "truecolor"}}, 8, false, M::Ansi16Bold},
+      {"a VT220", {{"TERM", "vt220"}}, 0, false, M::Ansi16Bold},
+      {"a VT220 in VTE", {{"TERM", "vt220"}, {"VTE_VERSION", "7200"}}, 0, false, M::TrueColor},
+  };
+  for (const DepthCase& c : cases) {
+    TerminalProfile p = profileOf(c.env);
+    p.terminfoColours = c.terminfoColours;
+    p.terminfoDirectColour = c.terminfoDirect;
+    EXPECT_EQ(p.colorMode(), c.mode) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace magcircuit

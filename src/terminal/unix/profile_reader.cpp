@@ -23,6 +23,10 @@ TerminalProfile readTerminalProfile() {
   // lack cursor addressing.
   profile.cursorAddressing =
       terminfoHasCursorAddressing(profile.term).value_or(profile.term != "dumb");
+  if (const auto colours = terminfoColours(profile.term)) {
+    profile.terminfoColours = colours->colours;
+    profile.terminfoDirectColour = colours->direct;
+  }
   profile.controllingTerminal = ::tcgetsid(STDIN_FILENO) == ::getsid(0);
   if (profile.linuxConsole()) {
     profile.consoleInUtf8 = linuxConsoleInUtf8(STDIN_FILENO).value_or(true);

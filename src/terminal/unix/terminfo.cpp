@@ -1,5 +1,7 @@
 #include "terminal/unix/terminfo.h"
 
+#include <algorithm>
+
 // Last: the database's header defines a macro for every capability name.
 #include <term.h>
 
@@ -14,6 +16,18 @@ std::optional<bool> terminfoHasCursorAddressing(const std::string& term) {
   const bool addressing = cup != nullptr && cup != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);
   return addressing;
+}
+
+std::optional<TerminfoColours> terminfoColours(const std::string& term) {
+  if (term.empty()) return std::nullopt;
+  int found = 0;
+  if (setupterm(term.c_str(), -1, &found) != 0 || found != 1) return std::nullopt;
+  TerminfoColours result;
+  result.colours = std::max(tigetnum("colors"), 0);
+  // Extended booleans: 1 when present, 0 or -1 otherwise.
+  result.direct = tigetflag("RGB") == 1 || tigetflag("Tc") == 1;
+  del_curterm(cur_term);
+  return result;
 }
 
 }  // namespace magcircuit

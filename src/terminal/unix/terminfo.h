@@ -9,4 +9,12 @@ namespace magcircuit {
 // empty when the database has no usable entry for it.
 std::optional<bool> terminfoHasCursorAddressing(const std::string& term);
 
+struct TerminfoColours {
+  int colours = 0;      // max_colors; 0 when not given
+  bool direct = false;  // the RGB or Tc extension: 24-bit colours
+};
+// What the description of `term` says of its colours; empty when the
+// database has no usable entry for it.
+std::optional<TerminfoColours> terminfoColours(const std::string& term);
+
 }  // namespace magcircuit

@@ -1,0 +1,75 @@
+// The colour depth of a terminal: the deepest that anything the program can
+// learn of it vouches for, so that the VGA colours are shown exactly
+// wherever they can be.
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "terminal/linux_console.h"
+#include "terminal/terminal_profile.h"
+
+namespace magcircuit {
+namespace {
+
+// The number in a version marker ("XTerm(390)" -> 390, "7200" -> 7200), or
+// -1 when it holds none.
+int versionNumber(std::string_view marker) {
+  const std::size_t first = marker.find_first_of("0123456789");
+  int value = -1;
+  if (first != std::string_view::npos) {
+    std::from_chars(marker.data() + first, marker.data() + marker.size(), value);
+  }
+  return value;
+}
+
+// What the emulator's own markers vouch for; Ansi16 when none does. Each
+// emulator named here shows 24-bit colours since the version given.
+ColorMode markerDepth(const TerminalProfile& p) {
+  if (!p.xtermVersion.empty()) {
+    // xterm: direct colour since patch 331, the 256 colours long before.
+    return versionNumber(p.xtermVersion) >= 331 ? ColorMode::TrueColor : ColorMode::Xterm256;
+  }
+  if (!p.vteVersion.empty()) {
+    return versionNumber(p.vteVersion) >= 3600 ? ColorMode::TrueColor : ColorMode::Xterm256;
+  }
+  if (!p.konsoleVersion.empty() || !p.mlterm.empty() || !p.wtSession.empty() ||
+      !p.kittyWindowId.empty()) {
+    return ColorMode::TrueColor;
+  }
+  for (std::string_view program : {"iTerm.app", "WezTerm", "vscode", "ghostty"}) {
+    if (p.termProgram == program) return ColorMode::TrueColor;
+  }
+  if (p.termProgram == "Apple_Terminal") return ColorMode::Xterm256;
+  return ColorMode::Ansi16;
+}
+
+}  // namespace
+
+bool TerminalProfile::multiplexer() const {
+  return term.starts_with("screen") || term.starts_with("tmux");
+}
+
+ColorMode TerminalProfile::colorMode() const {
+  if (linuxConsole()) return linux_console::kColorMode;
+  std::initializer_list<ColorMode> vouched = {
+      term.find("256color") != std::string::npos ? ColorMode::Xterm256 : ColorMode::Ansi16,
+      terminfoDirectColour || terminfoColours >= (1 << 24) ? ColorMode::TrueColor
+      : terminfoColours >= 256                             ? ColorMode::Xterm256
+                                                           : ColorMode::Ansi16,
+      // Inside tmux or screen the outer terminal's word does not count: the
+      // multiplexer, not it, turns the colours into what reaches the screen.
+      !multiplexer() && (colorterm == "truecolor" || colorterm == "24bit") ? ColorMode::TrueColor
+                                                                           : ColorMode::Ansi16,
+      multiplexer() ? ColorMode::Ansi16 : markerDepth(*this),
+  };
+  // The modes run from the deepest, so the least is the deepest vouched for.
+  ColorMode mode = std::min(vouched);
+  // screen passes no 24-bit colour on.
+  if (term.starts_with("screen") && mode == ColorMode::TrueColor) mode = ColorMode::Xterm256;
+  if (mode == ColorMode::Ansi16) return colorModeFor(term, {});
+  return mode;
+}
+
+}  // namespace magcircuit

@@ -1,0 +1,44 @@
+// The colours a real environment gets: xterm says who it is only through
+// XTERM_VERSION (its TERM is plain "xterm"), and gets the VGA colours
+// exactly; without the marker the same TERM gets the terminal's own sixteen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/program_screens.h"
+
+namespace magcircuit::e2e {
+namespace {
+
+// The work area's blue, VGA #0000AA, as a 24-bit background.
+constexpr std::string_view kVgaBlueBackground = "48;2;0;0;170";
+
+struct DepthCase {
+  const char* name;
+  RunOptions options;
+  bool exact;
+};
+
+TEST(ColourDepth, EachEnvironmentGetsTheColoursItVouchesFor) {
+  const DepthCase cases[] = {
+      {"xterm with its version",
+       RunOptions().withTerm("xterm").withEnv("XTERM_VERSION", "XTerm(379)"), true},
+      {"plain xterm", RunOptions().withTerm("xterm"), false},
+      {"tmux inside xterm",
+       RunOptions().withTerm("tmux-256color").withEnv("XTERM_VERSION", "XTerm(379)"), false},
+      {"GNOME Terminal", RunOptions().withTerm("xterm-256color").withEnv("VTE_VERSION", "7200"),
+       true},
+  };
+  for (const DepthCase& c : cases) {
+    PtyProgram p(c.options);
+    ASSERT_TRUE(waitsForEntry(p)) << c.name;
+    EXPECT_EQ(p.rawOutput().find(kVgaBlueBackground) != std::string::npos, c.exact) << c.name;
+    // Whatever the depth, every cell reads back as the program's colours.
+    EXPECT_TRUE(p.screen().rowAttrIs(4, 1, 80, kWhiteOnBlue))
+        << c.name << p.screen().dumpAttrs(4, 4);
+    EXPECT_TRUE(p.screen().rowAttrIs(1, 13, 66, kBlackOnGrey)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace magcircuit::e2e
