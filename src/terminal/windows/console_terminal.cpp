@@ -69,6 +69,7 @@ struct ConsoleTerminal::State {
   void takeOver();
   void sizeTo80x25();
   void chooseOutput();
+  void placeScreen();
   void giveBack();
   SMALL_RECT currentWindow();
   void send(std::string_view utf8);
@@ -104,7 +105,6 @@ struct ConsoleTerminal::State {
   wincon::CellWriter cells;          // the cell path
   wincon::InputTranslator input;
   std::optional<Screen> frame;
-  bool blinking = false;
   bool blinkVisible = true;
   std::optional<TimePoint> nextBlink;
 
@@ -157,14 +157,24 @@ void ConsoleTerminal::State::sizeTo80x25() {
 void ConsoleTerminal::State::chooseOutput() {
   sequences = !options.cellsOnly && console.setOutputMode(own, kSequenceOutputMode);
   if (!sequences) console.setOutputMode(own, kCellOutputMode);
-  const SMALL_RECT window = currentWindow();
-  const COORD cellOne = cellOneIn(window);
-  input.setOrigin(cellOne);
   if (sequences) {
-    renderer.emplace(ColorMode::TrueColor, OutputCharset(), windowSize(window), options.tooSmall);
+    renderer.emplace(ColorMode::TrueColor, OutputCharset(), windowSize(currentWindow()),
+                     options.tooSmall);
     send(kHideCursor);
+  }
+  placeScreen();
+}
+
+// Where the screen's cells lie in the window, for the output and the mouse.
+void ConsoleTerminal::State::placeScreen() {
+  const SMALL_RECT window = currentWindow();
+  if (sequences) {
+    // The renderer centres the screen and leaves spare rows out.
+    input.setCellMap(COORD{window.Left, window.Top},
+                     [this](int row, int col) { return renderer->screenCellAt(row, col); });
   } else {
-    cells.setOrigin(cellOne);
+    input.setOrigin(cellOneIn(window));
+    cells.setOrigin(cellOneIn(window));
   }
 }
 
@@ -219,12 +229,10 @@ void ConsoleTerminal::State::readInput() {
 }
 
 void ConsoleTerminal::State::resized() {
-  const SMALL_RECT window = currentWindow();
-  input.setOrigin(cellOneIn(window));
+  placeScreen();
   if (sequences) {
-    send(renderer->resize(windowSize(window)));
+    send(renderer->resize(windowSize(currentWindow())));
   } else {
-    cells.setOrigin(cellOneIn(window));
     cells.forget();
     draw();
   }
@@ -306,8 +314,7 @@ void ConsoleTerminal::present(const Screen& screen) {
   State& s = *state_;
   if (!s.active) return;
   s.frame = screen;
-  s.blinking = hasBlinkingCell(screen);
-  if (!s.blinking) {
+  if (!hasBlinkingCell(screen)) {
     s.blinkVisible = true;  // a blink that starts again starts visible
     s.nextBlink.reset();
   } else if (!s.nextBlink) {

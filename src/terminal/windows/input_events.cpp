@@ -172,7 +172,11 @@ void InputTranslator::mouse(const MOUSE_EVENT_RECORD& event, std::vector<Key>& o
   if (!pressed) return;
   const int row = event.dwMousePosition.Y - origin_.Y + 1;
   const int col = event.dwMousePosition.X - origin_.X + 1;
-  if (row >= 1 && row <= kRows && col >= 1 && col <= kCols) out.push_back(Key::click(row, col));
+  if (map_) {
+    if (const auto cell = map_(row, col)) out.push_back(Key::click(cell->first, cell->second));
+  } else if (row >= 1 && row <= kRows && col >= 1 && col <= kCols) {
+    out.push_back(Key::click(row, col));
+  }
 }
 
 }  // namespace magcircuit::wincon

@@ -4,6 +4,9 @@
 // parsed and nothing waits to tell Esc from a longer key.
 #include <windows.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "screen/key.h"
@@ -16,8 +19,19 @@ void keysOf(const KEY_EVENT_RECORD& event, std::vector<Key>& out);
 
 class InputTranslator {
  public:
-  // Where cell (1, 1) of the program's screen lies in the console buffer.
-  void setOrigin(COORD cellOne) { origin_ = cellOne; }
+  // The screen cell (row, column from 1) shown at a cell of the window
+  // (from 1), if one is.
+  using CellMap = std::function<std::optional<std::pair<int, int>>(int row, int col)>;
+
+  // The screen's 80 x 25 cells lie as they are from `cellOne`, the buffer
+  // cell of screen cell (1, 1).
+  void setOrigin(COORD cellOne) { setCellMap(cellOne, {}); }
+  // The window's top left cell in the buffer, and where the screen's cells
+  // lie in the window (centred, rows left out on a short window).
+  void setCellMap(COORD windowTopLeft, CellMap map) {
+    origin_ = windowTopLeft;
+    map_ = std::move(map);
+  }
   // Keys and clicks from one event; other events give none.
   void translate(const INPUT_RECORD& record, std::vector<Key>& out);
 
@@ -25,6 +39,7 @@ class InputTranslator {
   void mouse(const MOUSE_EVENT_RECORD& event, std::vector<Key>& out);
 
   COORD origin_{0, 0};
+  CellMap map_;
   bool leftDown_ = false;  // a press is the moment the left button goes down
 };
 

@@ -273,6 +273,22 @@ TEST(ConsoleSequences, AWindowThatKeepsItsSizeGetsTheScreenCentredAndClicksFollo
   EXPECT_NE(c.shown().text.find(L"\x1b[3;11H"), std::wstring::npos) << "row 1 drawn at 3, 11";
 }
 
+TEST(ConsoleSequences, AWindowOf24RowsShowsTheScreenWithoutASpareRowAndClicksSkipIt) {
+  FakeConsole c;
+  ConsoleTerminal t(c, nullptr, {});
+  t.present(blueScreen());
+  c.resizeWindow(80, 24);
+  c.queue({mouseEvent(0, 0, FROM_LEFT_1ST_BUTTON_PRESSED), mouseEvent(0, 0, 0),
+           mouseEvent(79, 1, FROM_LEFT_1ST_BUTTON_PRESSED), mouseEvent(79, 1, 0),
+           mouseEvent(0, 23, FROM_LEFT_1ST_BUTTON_PRESSED)});
+  t.waitForInput();
+  std::vector<Key> keys;
+  t.takeKeys(keys);
+  EXPECT_EQ(keys, (std::vector<Key>{Key::click(1, 1), Key::click(3, 80), Key::click(25, 1)}))
+      << "row 2, blank, left out";
+  EXPECT_EQ(c.shown().text.find(L"80 x 25"), std::wstring::npos) << "no too-small message";
+}
+
 TEST(ConsoleSequences, AWindowTooSmallShowsTheMessageAndKeysTypedAtItAreDropped) {
   FakeConsole c;
   ConsoleOptions options;

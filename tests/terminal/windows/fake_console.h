@@ -12,10 +12,21 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/key_names.h"
 #include "terminal/windows/console_api.h"
+
+namespace magcircuit {
+
+// Keys printed by name in failure messages.
+inline void PrintTo(const Key& key, std::ostream* os) {
+  *os << test::keyName(key);
+}
+
+}  // namespace magcircuit
 
 namespace magcircuit::test {
 
