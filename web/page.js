@@ -69,6 +69,13 @@ var magcircuitPage = (function () {
     if (audio && audio.state === "suspended") audio.resume();
   }
 
+  // Making the audio context takes tens of milliseconds: the first time, it
+  // waits until the key's frame is drawn (still within the key's activation).
+  function unlockAudioSoon() {
+    if (audio) unlockAudio();
+    else setTimeout(unlockAudio, 0);
+  }
+
   function tone(delaySeconds, frequency, seconds) {
     if (!audio) return;
     // The program's queue says when the tone starts; on the audio clock it
@@ -94,18 +101,18 @@ var magcircuitPage = (function () {
 
   window.addEventListener("keydown", function (event) {
     if (endShown || !programReady()) return;
-    unlockAudio();
     stringToUTF8(event.key, _magcircuit_key_field(), 64);
     stringToUTF8(event.code, _magcircuit_code_field(), 64);
     if (_magcircuit_key(event.shiftKey, event.ctrlKey, event.altKey)) {
       event.preventDefault();
       wakeProgram();
     }
+    unlockAudioSoon();
   });
 
   canvas.addEventListener("mousedown", function (event) {
     if (event.button !== 0 || endShown || !programReady()) return;
-    unlockAudio();
+    unlockAudioSoon();
     var box = canvas.getBoundingClientRect();
     var col = Math.floor(((event.clientX - box.left) / box.width) * COLS) + 1;
     var row = Math.floor(((event.clientY - box.top) / box.height) * ROWS) + 1;

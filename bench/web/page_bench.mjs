@@ -1,6 +1,7 @@
 // The browser page in headless Chromium: page load to the first frame, and a
 // key to the frame that shows it. Prints figures; asserts nothing.
 // MAGCIRCUIT_PAGE names the built index.html (make bench builds it).
+import { readdirSync, readFileSync } from "node:fs";
 import { launch, openProgram, pageUrl, waitIdle } from "../../tests/web/page.mjs";
 
 const RUNS = 15;
@@ -51,8 +52,8 @@ async function keyToFrame(browser) {
           const frames = magcircuitPage.stats.frames;
           const pressedAt = event.timeStamp;
           requestAnimationFrame(() => {
-            if (magcircuitPage.stats.frames === frames) resolve(NaN);  // nothing drawn
-            else resolve(performance.now() - pressedAt);
+            if (magcircuitPage.stats.frames === frames) resolve([NaN, NaN]);  // nothing drawn
+            else resolve([performance.now() - pressedAt, magcircuitPage.stats.lastFrameAt - pressedAt]);
           });
         }, { once: true, capture: true });
       });
@@ -63,11 +64,51 @@ async function keyToFrame(browser) {
     await waitIdle(page);
   }
   await page.context().close();
-  return times.filter((t) => !Number.isNaN(t));
+  return times.filter(([t]) => !Number.isNaN(t));
+}
+
+// Processor time (user and system, in clock ticks) of the descendants of a
+// process, from /proc.
+function treeTicks(rootPid) {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(Number(entry), Number(fields[1]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const inTree = (pid) => pid === rootPid || (parents.has(pid) && pid > 1 && inTree(parents.get(pid)));
+  let total = 0;
+  for (const [pid, t] of ticks) if (pid !== rootPid && inTree(pid)) total += t;
+  return total;
+}
+
+// The browser's processor time over 5 s with the page idle on its first
+// screen, beside the same browser showing an empty page.
+async function idleCpu(browser, url) {
+  const page = await openProgram(browser);
+  if (url) await page.goto(url);
+  await page.waitForTimeout(1000);
+  // The browser's processes are this script's descendants.
+  const before = treeTicks(process.pid);
+  await page.waitForTimeout(5000);
+  const used = treeTicks(process.pid) - before;
+  await page.context().close();
+  return (used * 10).toFixed(0);  // 100 ticks a second
 }
 
 const browser = await launch();
+console.log(`idle CPU of the whole browser over 5 s: ${await idleCpu(browser)} ms with the page, ` +
+            `${await idleCpu(browser, "about:blank")} ms with an empty page`);
 console.log(`page load to first frame: ${summary(await firstFrame(browser))} (goal 100 ms)`);
 console.log(`  the same, a new browser context each time: ${summary(await firstFrameCold(browser))}`);
-console.log(`key to painted frame: ${summary(await keyToFrame(browser))} (goal 16 ms)`);
+const keys = await keyToFrame(browser);
+console.log(`key to painted frame: ${summary(keys.map(([frame]) => frame))} (goal 16 ms)`);
+console.log(`  of which key to the frame drawn on the canvas: ${summary(keys.map(([, drawn]) => drawn))}`);
 await browser.close();
