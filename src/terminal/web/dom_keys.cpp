@@ -82,6 +82,7 @@ std::optional<Key> keyFromDom(const DomKey& e) {
   }
   // Ctrl with Alt is AltGr on many systems: the character it types counts.
   if (e.alt && !e.ctrl) return altKey(e);
+  if (e.key == "Tab" && e.shift) return Key::extended(pckeys::kShiftTab);
   for (const auto& [name, byte] : kControlKeys) {
     if (name == e.key) return Key::ordinary(byte);
   }

@@ -41,6 +41,7 @@ TEST(DomKeys, TheKeysOfTheEntryFieldAndTheMenu) {
       {{"Backspace", "Backspace"}, ordinary(8)},
       {{"Escape", "Escape"}, ordinary(27)},
       {{"Tab", "Tab"}, ordinary(9)},
+      {{"Tab", "Tab", true}, Key::extended(15)},
       {{"ArrowUp", "ArrowUp"}, Key::extended(scan::kUp)},
       {{"ArrowDown", "Numpad2"}, Key::extended(scan::kDown)},
       {{"ArrowLeft", "ArrowLeft"}, Key::extended(scan::kLeft)},
