@@ -294,17 +294,41 @@ void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
   if (sgrMouse) {
     mouseReport(params_.at(0), params_.at(1), params_.at(2), final == 'M', out);
     toGround();
+  } else if (state_ == State::Csi && takeAnswer(final)) {
+    toGround();
   } else if (privateOrIntermediate_) {
     out.push_back(unknownKey());
     toGround();
   } else if (state_ == State::Csi && final == 'M' && !params_.any) {
     state_ = State::Mouse;
     mouseBytesLeft_ = 3;
+  } else if (state_ == State::Csi && final == 'u') {
+    if (const int sig = keymap::kittySignal(params_)) {
+      reports_.push_back({TerminalReport::Kind::Signal, sig});
+    } else {
+      out.push_back(keymap::kittyKey(params_));
+    }
+    toGround();
   } else if (state_ == State::Csi) {
     emitName(keymap::csiKeyName(params_, final, flavor_), out);
   } else {
     emitName(keymap::ss3KeyName(params_, final), out);
   }
+}
+
+bool KeyDecoder::takeAnswer(unsigned char final) {
+  if (privateMarker_ != '?') return false;
+  using Kind = TerminalReport::Kind;
+  if (final == 'u' && !intermediate_) {
+    reports_.push_back({Kind::KittyFlags, params_.at(0)});
+  } else if (final == 'c' && !intermediate_) {
+    reports_.push_back({Kind::DeviceAttributes});
+  } else if (final == 'y' && intermediate_) {  // ESC [ ? mode ; state $ y
+    reports_.push_back({Kind::Mode, params_.at(0), params_.at(1)});
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void KeyDecoder::mouseReport(int button, int col, int row, bool press, std::vector<Key>& out) {

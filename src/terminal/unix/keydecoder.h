@@ -3,9 +3,16 @@
 //
 // Ordinary keys arrive as ASCII or UTF-8 and become their code page 866 code.
 // Extended keys (arrows, editing keys, F1..F12, Alt+key) arrive as escape
-// sequences and become code 0 plus the PC scan code. Any other escape sequence
-// (reports, mouse, paste markers, strings) is swallowed whole as one unknown
-// extended key, so none of its bytes is ever typed into the program.
+// sequences and become code 0 plus the PC scan code; so do the kitty keyboard
+// protocol's forms (ESC [ code ; modifiers u), as the same keys as the older
+// forms of the same presses. A mouse report (SGR form 1006 or the older X10
+// form) of a left-button press becomes a click on the terminal cell it
+// names (the terminal's row and column, not yet the screen's); releases,
+// other buttons, the wheel and motion give nothing. The terminal's answers
+// to the program's own queries are taken out as reports and never act as
+// keys. Any other escape sequence (other reports, paste markers, strings) is
+// swallowed whole as one unknown extended key, so none of its bytes is ever
+// typed into the program.
 //
 // When several modifiers are held, the scan code follows the strongest:
 // Alt over Ctrl over Shift (the PC has only one code per key and modifier).
@@ -80,8 +87,29 @@ KeyName linuxFunctionName(unsigned char final);
 Key keyFor(const KeyName& name);
 // Esc followed by a character: Alt with that key.
 Key altKey(char32_t character);
+// ESC [ code ; modifiers u of the kitty keyboard protocol, or nullopt when
+// it is a press that stands for a signal key (Ctrl+C, Ctrl+Z, Ctrl+\).
+Key kittyKey(const SequenceParams& params);
+// The signal a kitty-protocol press stands for (the keys the terminal's
+// line discipline would have turned into signals), or 0.
+int kittySignal(const SequenceParams& params);
 
 }  // namespace keymap
+
+// What a terminal said of itself in answer to the program's queries, or a
+// signal key that reached the program as a key sequence.
+struct TerminalReport {
+  enum class Kind {
+    KittyFlags,        // ESC [ ? flags u: the kitty keyboard protocol is there
+    DeviceAttributes,  // ESC [ ? ... c: the answer that ends every query
+    Mode,              // ESC [ ? mode ; state $ y: a private mode's state
+    Signal,            // Ctrl+C, Ctrl+Z or Ctrl+\ in the kitty protocol
+  };
+  Kind kind;
+  int value = 0;  // the flags, the mode number, the signal
+  int state = 0;  // Mode: 1 set, 2 reset, 3 permanently set, 4 permanently reset, 0 unknown
+  bool operator==(const TerminalReport&) const = default;
+};
 
 class KeyDecoder {
  public:
@@ -105,6 +133,9 @@ class KeyDecoder {
   // decoded (bit 0 Shift, bit 2 Ctrl, bit 3 Alt).
   void setModifierProbe(std::function<int()> probe) { probe_ = std::move(probe); }
 
+  // The reports decoded since the last call, in order.
+  std::vector<TerminalReport> takeReports() { return std::exchange(reports_, {}); }
+
   // A terminal in an eight-bit locale types one byte per key; without this
   // table, bytes above 0x7F are read as UTF-8.
   void setSingleByteInput(const SingleByteTable& table) { singleByte_ = table; }
@@ -124,6 +155,8 @@ class KeyDecoder {
   void characterKey(char32_t c, std::vector<Key>& out);
   void finishSequence(unsigned char final, std::vector<Key>& out);
   void mouseReport(int button, int col, int row, bool press, std::vector<Key>& out);
+  // A private-marked or intermediate sequence that answers a query.
+  bool takeAnswer(unsigned char final);
   void emitName(keymap::KeyName name, std::vector<Key>& out);
   void abandon(std::vector<Key>& out);
   void toGround();
@@ -145,7 +178,8 @@ class KeyDecoder {
   unsigned char privateMarker_ = 0;
   bool intermediate_ = false;
   int mouseBytesLeft_ = 0;
-  std::array<int, 3> mouseBytes_{};  // an X10 report's button, column and row bytes
+  std::array<int, 3> mouseBytes_{};
+  std::vector<TerminalReport> reports_;  // an X10 report's button, column and row bytes
   char32_t utf8Code_ = 0;
   char32_t utf8Min_ = 0;
   int utf8Left_ = 0;

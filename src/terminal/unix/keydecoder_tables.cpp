@@ -1,5 +1,9 @@
 // Which key each complete escape sequence names.
+#include <array>
+#include <csignal>
 #include <string_view>
+
+#include "screen/cp866.h"
 
 #include "terminal/pc_keys.h"
 #include "terminal/unix/key_forms.h"
@@ -64,7 +68,102 @@ KeyName lookUp(forms::Intro intro, const SequenceParams& params, unsigned char f
   return KeyName{};
 }
 
+// The kitty keyboard protocol numbers the keypad's keys from 57399 on:
+// 0..9, then these.
+constexpr int kKittyKeypad0 = 57399;
+constexpr std::array<KeyName, 19> kKittyKeypadRest = {{
+    forms::chr('.'),
+    forms::chr('/'),
+    forms::chr('*'),
+    forms::chr('-'),
+    forms::chr('+'),
+    forms::chr('\r'),
+    forms::chr('='),
+    forms::chr(','),
+    forms::nav(scan::kLeft),
+    forms::nav(scan::kRight),
+    forms::nav(scan::kUp),
+    forms::nav(scan::kDown),
+    forms::nav(scan::kPgUp),
+    forms::nav(scan::kPgDn),
+    forms::nav(scan::kHome),
+    forms::nav(scan::kEnd),
+    forms::nav(scan::kIns),
+    forms::nav(scan::kDel),
+    forms::nav(forms::kCentre),
+}};
+
+// The protocol's modifier bits: Shift 1, Alt 2, Ctrl 4, Super 8, Hyper 16,
+// Meta 32 (taken as Alt), Caps Lock 64, Num Lock 128 (not modifiers here).
+int kittyModifiers(int param) {
+  if (param < 2) return 0;
+  const int bits = param - 1;
+  constexpr int kKittyMeta = 32;
+  return (bits & (kShift | kAlt | kCtrl)) | ((bits & kKittyMeta) ? kAlt : 0);
+}
+
+// Ctrl with a key: the control code the older forms send for it.
+Key ctrlKey(int code) {
+  if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
+  if (code >= '@' && code <= '_') return Key::ordinary(static_cast<unsigned char>(code & 0x1F));
+  return Key::extended(scan::kUnknown);
+}
+
+// A character key with no modifier but Shift: the character, in code page
+// 866; a letter with Shift is its capital (the protocol names the key by
+// its unshifted character).
+Key characterKey(int code, int mods) {
+  if ((mods & kShift) && code >= 'a' && code <= 'z') code -= 'a' - 'A';
+  if (code >= 0x20 && code < 0x7F) return Key::ordinary(static_cast<unsigned char>(code));
+  const int cp866 = unicodeToCp866(static_cast<char32_t>(code));
+  if (cp866 >= 0x80) return Key::ordinary(static_cast<unsigned char>(cp866));
+  return Key::extended(scan::kUnknown);
+}
+
 }  // namespace
+
+int kittySignal(const SequenceParams& params) {
+  if (kittyModifiers(params.at(1)) != kCtrl) return 0;
+  switch (params.at(0)) {
+    case 'c':
+      return SIGINT;
+    case 'z':
+      return SIGTSTP;
+    case '\\':
+      return SIGQUIT;
+    default:
+      return 0;
+  }
+}
+
+Key kittyKey(const SequenceParams& params) {
+  const int code = params.at(0);
+  const int mods = kittyModifiers(params.at(1));
+  if (code >= kKittyKeypad0 && code < kKittyKeypad0 + 10) {
+    return keyFor(KeyName{KeyName::Kind::Char, '0' + code - kKittyKeypad0, mods, 0});
+  }
+  if (code >= kKittyKeypad0 + 10 && code < kKittyKeypad0 + 10 + int(kKittyKeypadRest.size())) {
+    KeyName key = kKittyKeypadRest[static_cast<std::size_t>(code - kKittyKeypad0 - 10)];
+    key.mods |= mods;
+    return keyFor(key);
+  }
+  switch (code) {
+    case 27:
+    case 13:
+      return keyFor(KeyName{KeyName::Kind::Char, code, mods & kAlt, 0});
+    case 127:
+      return keyFor(KeyName{KeyName::Kind::Char, 8, mods & kAlt, 0});
+    case 9:
+      if ((mods & kShift) && !(mods & kAlt)) return Key::extended(forms::kShiftTab);
+      return keyFor(KeyName{KeyName::Kind::Char, 9, mods & kAlt, 0});
+    default:
+      break;
+  }
+  if (code < 0x20 || code > 0x10FFFF) return Key::extended(scan::kUnknown);
+  if (mods & kAlt) return altKey(static_cast<char32_t>(code));
+  if (mods & kCtrl) return ctrlKey(code);
+  return characterKey(code, mods);
+}
 
 int modifiersFromParam(int param) {
   if (param < 2) return 0;

@@ -28,6 +28,16 @@ constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
 // with a drag still selects text in the terminals that report.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+// Asked with the first frame, never waited for: whether the terminal speaks
+// the kitty keyboard protocol, fenced by the primary device attributes,
+// which every terminal answers, so that a terminal that ignores the first
+// question is known by the second answer coming alone.
+constexpr std::string_view kQueries = "\x1b[?u\x1b[c";
+// The protocol's first level: Esc, and keys with Alt or Ctrl, as sequences
+// of their own, so a lone Esc needs no timer. Pushed on the terminal's
+// stack of modes and popped on every way out.
+constexpr std::string_view kKittyPush = "\x1b[>1u";
+constexpr std::string_view kKittyPop = "\x1b[<u";
 
 std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
   if (!a) return b;
@@ -57,6 +67,7 @@ struct TtyTerminal::State {
   void sendFrame(const std::string& bytes);
   void readInput();
   void placeClicks();
+  void takeReports();
   void expireDecoder(TimePoint now);
   void handleSignals();
   void runTimers(TimePoint now);
@@ -75,6 +86,7 @@ struct TtyTerminal::State {
   KeyDecoder decoder;
   std::vector<Key> keys;  // decoded, not yet taken
   bool restored = false;
+  bool kittyKeys = false;  // the kitty keyboard protocol's first level is pushed
   std::optional<TimePoint> nextBlink;
 };
 
@@ -95,6 +107,28 @@ void TtyTerminal::State::takeOver() {
   beeper.open();
   session.addSetup(beeper.bellSetup(), beeper.bellReset());
   if (profile.mouseReporting()) session.addSetup(kMouseOn, kMouseOff);
+  if (!profile.linuxConsole()) output.send(kQueries);
+}
+
+// Answers take effect as they come; a signal key acts as the signal the
+// terminal would have sent without the protocol, to the whole job.
+void TtyTerminal::State::takeReports() {
+  for (const TerminalReport& report : decoder.takeReports()) {
+    switch (report.kind) {
+      case TerminalReport::Kind::KittyFlags:
+        if (!kittyKeys) {
+          kittyKeys = true;
+          session.addSetup(kKittyPush, kKittyPop);
+        }
+        break;
+      case TerminalReport::Kind::Signal:
+        ::kill(0, report.value);
+        break;
+      case TerminalReport::Kind::DeviceAttributes:
+      case TerminalReport::Kind::Mode:
+        break;
+    }
+  }
 }
 
 std::vector<int> TtyTerminal::State::takeSignals() {
@@ -130,6 +164,7 @@ void TtyTerminal::State::readInput() {
       return;
     }
     decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now(), keys);
+    takeReports();
     // Typed at a screen that cannot be seen: not meant for the program.
     if (renderer.tooSmall()) keys.clear();
   }

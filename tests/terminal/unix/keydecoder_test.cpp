@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -368,9 +370,7 @@ TEST(KeyDecoder, OtherSequencesAreOneUnknownKey) {
       "\x1b_Gi=1;OK\x1b\\",
       "\x1b^pm\x1b\\",
       "\x1bXsos\x1b\\",
-      "\x1b[?62;22c",
       "\x1b[>1;10;0c",
-      "\x1b[97;5u",
       "\x1b[27;5;13~",
       "\x1b[2 q",
       "\x1b[99~",
@@ -431,6 +431,90 @@ TEST(KeyDecoder, MouseReportsGiveClicksOnlyForLeftPresses) {
 TEST(KeyDecoder, AMouseReportCutBetweenReadsIsStillOneClick) {
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[<0;1", "2;5", "M1"}), (Keys{Key::click(5, 12), ch('1')}));
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[M", " ", "!!2"}), (Keys{Key::click(1, 1), ch('2')}));
+}
+
+struct KittyCase {
+  std::string bytes;
+  Key expected;
+};
+
+// The kitty keyboard protocol's first level sends Esc, keys with Alt or
+// Ctrl and the keypad as ESC [ code ; modifiers u: each gives the key the
+// older forms of the same press give, Cyrillic letters included.
+TEST(KeyDecoder, KittyProtocolFormsGiveTheSameKeysAsTheOlderForms) {
+  const KittyCase cases[] = {
+      {"\x1b[27u", kEsc},
+      {"\x1b[97;3u", k("Alt+A")},
+      {"\x1b[97;4u", k("Alt+A")},    // Alt+Shift
+      {"\x1b[1092;3u", k("Alt+A")},  // ф is on the A key
+      {"\x1b[49;3u", k("Alt+1")},
+      {"\x1b[97;5u", ch(1)},  // Ctrl+A
+      {"\x1b[91;5u", kEsc},   // Ctrl+[
+      {"\x1b[13u", k("Enter")},
+      {"\x1b[13;3u", k("Alt+Enter")},
+      {"\x1b[13;5u", k("Enter")},
+      {"\x1b[127u", k("Backspace")},
+      {"\x1b[127;3u", k("Alt+Backspace")},
+      {"\x1b[9u", k("Tab")},
+      {"\x1b[9;2u", k("Shift+Tab")},
+      {"\x1b[1078u", ch(0xA6)},      // ж
+      {"\x1b[57399u", ch('0')},      // keypad 0
+      {"\x1b[57408;129u", ch('9')},  // keypad 9, Num Lock on
+      {"\x1b[57409u", ch('.')},
+      {"\x1b[57412u", ch('-')},
+      {"\x1b[57413u", ch('+')},
+      {"\x1b[57414u", k("Enter")},
+      {"\x1b[57417u", k("Left")},
+      {"\x1b[57419u", k("Up")},
+      {"\x1b[57420;5u", k("Ctrl+Down")},
+      {"\x1b[57427u", k("Keypad 5")},
+      {"\x1b[57376u", k("Unknown")},  // F13: no PC key
+      // F1..F12 keep their forms in this level.
+      {"\x1b[1;2P", k("Shift+F1")},
+      {"\x1b[13;5~", k("Ctrl+F3")},
+      {"\x1b[21;3~", k("Alt+F10")},
+  };
+  for (const KittyCase& c : cases) {
+    KeyDecoder decoder;
+    Keys keys;
+    decoder.feed(c.bytes + "x", t0, keys);
+    EXPECT_EQ(keys, (Keys{c.expected, ch('x')})) << printable(c.bytes);
+    // Complete at once: no timer waits for more.
+    EXPECT_FALSE(decoder.deadline().has_value()) << printable(c.bytes);
+  }
+}
+
+// The terminal's answers to the program's queries, and the signal keys of
+// the protocol, are reports: they never act as keys, wherever they come.
+TEST(KeyDecoder, AnswersAndSignalKeysAreReportsNotKeys) {
+  using Kind = TerminalReport::Kind;
+  struct ReportCase {
+    std::string bytes;
+    TerminalReport report;
+  };
+  const ReportCase cases[] = {
+      {"\x1b[?0u", {Kind::KittyFlags, 0}},        {"\x1b[?1u", {Kind::KittyFlags, 1}},
+      {"\x1b[?62;22c", {Kind::DeviceAttributes}}, {"\x1b[?65;1;9c", {Kind::DeviceAttributes}},
+      {"\x1b[?2026;2$y", {Kind::Mode, 2026, 2}},  {"\x1b[?2026;0$y", {Kind::Mode, 2026, 0}},
+      {"\x1b[99;5u", {Kind::Signal, SIGINT}},     {"\x1b[122;5u", {Kind::Signal, SIGTSTP}},
+      {"\x1b[92;5u", {Kind::Signal, SIGQUIT}},
+  };
+  for (const ReportCase& c : cases) {
+    KeyDecoder decoder;
+    Keys keys;
+    decoder.feed("1" + c.bytes + "2", t0, keys);
+    EXPECT_EQ(keys, (Keys{ch('1'), ch('2')})) << printable(c.bytes);
+    EXPECT_EQ(decoder.takeReports(), std::vector<TerminalReport>{c.report}) << printable(c.bytes);
+    EXPECT_TRUE(decoder.takeReports().empty());
+  }
+  // Cut between reads like any sequence.
+  KeyDecoder decoder;
+  Keys keys;
+  decoder.feed("\x1b[?1", t0, keys);
+  decoder.feed("u\x1b[?6", t0, keys);
+  decoder.feed("2c", t0, keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(decoder.takeReports().size(), 2u);
 }
 
 TEST(KeyDecoder, KeyCutIntoASequenceEndsIt) {
