@@ -9,6 +9,10 @@ namespace {
 constexpr std::uint8_t kBlinkBit = 0x80;
 // The colours the clear leaves around a centred screen: light grey on black.
 constexpr Pen kClearPen{7, 0};
+// Below these lengths a run costs fewer bytes written out than as an erase
+// (ESC [ n X) or a repeat (ESC [ n b).
+constexpr int kShortestErase = 6;
+constexpr int kShortestRepeat = 6;
 
 Pen penOf(Cell shown) {
   return Pen{shown.attr & 0x0F, (shown.attr >> 4) & 0x07};
@@ -131,14 +135,44 @@ std::string Renderer::paint(const Screen& screen) {
     if (row == 0) continue;
     moveTo(out, row, index % kCols + 1 + colOffset_, index);
     setPen(out, penOf(cell));
-    out += charset_.bytesFor(cell.ch);
-    shown = cell;
-    // Past the last column the cursor waits to wrap; terminals differ in
-    // what they do next, so its place is not relied on.
-    if (++curCol_ > size_.cols) forgetCursor();
+    index += writeRun(out, screen, index, cell) - 1;
   }
   fresh_ = false;
   return out;
+}
+
+int Renderer::runFrom(const Screen& screen, int index) const {
+  const Cell first = shownAs(screen.cells[static_cast<std::size_t>(index)]);
+  const int rowEnd = (index / kCols + 1) * kCols;
+  int end = index + 1;
+  while (end < rowEnd && shownAs(screen.cells[static_cast<std::size_t>(end)]) == first) ++end;
+  return end - index;
+}
+
+int Renderer::writeRun(std::string& out, const Screen& screen, int index, Cell cell) {
+  int count = 1;
+  if ((eraseRuns_ && cell.ch == ' ') || repeats_) count = runFrom(screen, index);
+  const auto remember = [this, index](int cells, Cell c) {
+    for (int i = index; i < index + cells; ++i) shown_.cells[static_cast<std::size_t>(i)] = c;
+  };
+  if (eraseRuns_ && cell.ch == ' ' && count >= kShortestErase) {
+    // Erased in the pen's background; the cursor stays where it is.
+    out += "\x1b[" + std::to_string(count) + 'X';
+    remember(count, cell);
+    return count;
+  }
+  out += charset_.bytesFor(cell.ch);
+  if (repeats_ && count >= kShortestRepeat) {
+    out += "\x1b[" + std::to_string(count - 1) + 'b';
+  } else {
+    count = 1;
+  }
+  remember(count, cell);
+  curCol_ += count;
+  // Past the last column the cursor waits to wrap; terminals differ in
+  // what they do next, so its place is not relied on.
+  if (curCol_ > size_.cols) forgetCursor();
+  return count;
 }
 
 void Renderer::moveTo(std::string& out, int row, int col, int index) {

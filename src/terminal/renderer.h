@@ -28,6 +28,14 @@ class Renderer {
  public:
   Renderer(ColorMode mode, OutputCharset charset, TermSize size, TooSmallText tooSmall = {});
 
+  // What the terminal can do beyond writing cells: erase a run of cells in
+  // the current background colour (back-colour-erase, with ECH), and repeat
+  // the last character (REP). Without them every cell is written.
+  void setShortcuts(bool eraseInBackground, bool repeatCharacter) {
+    eraseRuns_ = eraseInBackground;
+    repeats_ = repeatCharacter;
+  }
+
   // The bytes that bring the terminal to this frame; empty when nothing changed.
   std::string render(const Screen& screen);
   // Flips the blink phase and repaints the blinking cells of the last frame.
@@ -54,6 +62,11 @@ class Renderer {
   std::string paint(const Screen& screen);
   std::string tooSmallMessage();
   void moveTo(std::string& out, int row, int col, int index);
+  // Cells from index on, along its row, that show as the same cell.
+  int runFrom(const Screen& screen, int index) const;
+  // Writes a cell and as many of the same cells after it as can go in one
+  // shortcut; returns how many cells it wrote.
+  int writeRun(std::string& out, const Screen& screen, int index, Cell cell);
   std::string gapBytes(int index, int count) const;
   void setPen(std::string& out, const Pen& pen);
   // The terminal row that shows a screen row; 0 for a spare row left out.
@@ -74,6 +87,8 @@ class Renderer {
   bool messageShown_ = false;
   bool blinking_ = false;
   bool blinkVisible_ = true;
+  bool eraseRuns_ = false;
+  bool repeats_ = false;
   Pen pen_{};
   int curRow_ = 0;  // the terminal's cursor, 1-based; 0 when not known
   int curCol_ = 0;

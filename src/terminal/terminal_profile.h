@@ -32,6 +32,10 @@ struct TerminalProfile {
   // says the terminal takes 24-bit colours (RGB or Tc).
   int terminfoColours = 0;
   bool terminfoDirectColour = false;
+  // The database says erased cells take the current background (bce) and
+  // the last character can be repeated (rep): runs then cost a few bytes.
+  bool backColourErase = false;
+  bool repeatCharacter = false;
   // The terminal type can place the cursor anywhere (TERM=dumb cannot).
   bool cursorAddressing = true;
   // The terminal is the program's controlling terminal, so Ctrl+C and the

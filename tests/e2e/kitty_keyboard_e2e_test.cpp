@@ -2,7 +2,8 @@
 // answers: the program asks with its first frame, pushes the protocol's
 // first level when the answer comes, and pops it on every way out and
 // across Ctrl+Z. Esc then comes as a sequence of its own and acts at once;
-// Ctrl+C as a key sequence ends the program as the signal would.
+// Ctrl+C as a key sequence ends the program as the signal would. The same
+// first frame asks whether the terminal knows synchronized output.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -69,6 +70,36 @@ TEST(KittyKeyboard, CtrlCAsAKeySequenceEndsAsTheSignalWould) {
   EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(SIGINT));
   EXPECT_EQ(p.terminalRestoreFault(), "");
   EXPECT_TRUE(pushedThenPopped(p.rawOutput()));
+}
+
+// Where the terminal knows synchronized output (its answer to the mode
+// query), every frame comes bracketed in it; elsewhere frames come bare.
+TEST(SynchronizedOutput, FramesAreBracketedOnlyWhereTheTerminalKnowsTheMode) {
+  for (const bool knows : {true, false}) {
+    PtyProgram p;
+    ASSERT_TRUE(waitsForEntry(p));
+    ASSERT_NE(p.rawOutput().find("\x1b[?2026$p"), std::string::npos);
+    p.send(knows ? "\x1b[?2026;2$y\x1b[?62c" : "\x1b[?2026;0$y\x1b[?62c");
+    p.settle();
+    const std::size_t answered = p.rawOutput().size();
+    ASSERT_TRUE(opens(p, keys::F1, kInputHelpText));
+    const std::string frames = p.rawOutput().substr(answered);
+    std::size_t begins = 0, ends = 0;
+    for (std::size_t at = frames.find("\x1b[?2026h"); at != std::string::npos;
+         at = frames.find("\x1b[?2026h", at + 1))
+      ++begins;
+    for (std::size_t at = frames.find("\x1b[?2026l"); at != std::string::npos;
+         at = frames.find("\x1b[?2026l", at + 1))
+      ++ends;
+    if (knows) {
+      EXPECT_GE(begins, 9u) << "one per growing frame";
+      EXPECT_EQ(begins, ends);
+      EXPECT_EQ(frames.rfind("\x1b[?2026l"), frames.size() - 8) << "the last frame is closed";
+    } else {
+      EXPECT_EQ(begins + ends, 0u);
+    }
+    EXPECT_TRUE(finishChosen(p));
+  }
 }
 
 }  // namespace

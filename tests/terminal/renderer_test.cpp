@@ -55,6 +55,7 @@ class MiniTerminal {
   }
 
   std::set<std::pair<int, int>> written;  // cells the last feed wrote a glyph into
+  std::string lastGlyph_;
 
  private:
   TermCell& cell(int row, int col) {
@@ -89,6 +90,7 @@ class MiniTerminal {
     }
     cell(row_, col_) = TermCell{glyph, pen_.fg, pen_.bg, pen_.bold};
     written.insert({row_, col_});
+    lastGlyph_ = glyph;
     if (col_ == cols_) {
       wrapPending_ = true;
     } else {
@@ -141,6 +143,15 @@ class MiniTerminal {
       case 'm':
         sgr(p.empty() ? std::vector<int>{0} : p);
         break;
+      case 'X':  // erase cells from the cursor on, in the pen's colours
+        for (int c = col_; c < col_ + param(0, 1) && c <= cols_; ++c) {
+          cell(row_, c) = TermCell{" ", pen_.fg, pen_.bg, pen_.bold};
+        }
+        break;
+      case 'b':  // the last character again
+        EXPECT_FALSE(lastGlyph_.empty()) << "a repeat with nothing before it";
+        for (int n = param(0, 1); n > 0; --n) print(lastGlyph_);
+        return;
       default:
         ADD_FAILURE() << "unexpected sequence ending in " << final;
     }
@@ -353,22 +364,59 @@ TEST(Renderer, FramesAfterFramesLeaveTheTerminalShowingTheLastOne) {
   const std::uint8_t glyphs[] = {' ', 'a', '5', 0x80, 0xA0, 0xC4, 0xCD, 0xBA, 0xDC, 0x11, 0xFF};
   for (ColorMode mode : kAllModes) {
     for (TermSize size : {TermSize{80, 25}, TermSize{100, 30}}) {
-      SCOPED_TRACE(std::to_string(int(mode)) + " at " + std::to_string(size.cols));
-      std::mt19937 random(7);
-      Renderer r = makeRenderer(mode, size);
-      MiniTerminal term(size.cols, size.rows);
-      Screen screen = filled(0x1F);
-      for (int frame = 0; frame < 40; ++frame) {
-        const int changes = frame % 5 == 0 ? 600 : 1 + static_cast<int>(random() % 30);
-        for (int k = 0; k < changes; ++k) {
-          Cell& c = screen.cells[random() % kCellCount];
-          c.ch = glyphs[random() % std::size(glyphs)];
-          c.attr = static_cast<std::uint8_t>(random() % 128);  // no blinking here
+      for (bool shortcuts : {false, true}) {
+        SCOPED_TRACE(std::to_string(int(mode)) + " at " + std::to_string(size.cols) +
+                     (shortcuts ? " with erases and repeats" : ""));
+        std::mt19937 random(7);
+        Renderer r = makeRenderer(mode, size);
+        r.setShortcuts(shortcuts, shortcuts);
+        MiniTerminal term(size.cols, size.rows);
+        Screen screen = filled(0x1F);
+        for (int frame = 0; frame < 40; ++frame) {
+          const int changes = frame % 5 == 0 ? 600 : 1 + static_cast<int>(random() % 30);
+          for (int k = 0; k < changes; ++k) {
+            Cell& c = screen.cells[random() % kCellCount];
+            c.ch = glyphs[random() % std::size(glyphs)];
+            c.attr = static_cast<std::uint8_t>(random() % 128);  // no blinking here
+          }
+          // A run of one cell along part of a row, to the row's end at times.
+          const int start = static_cast<int>(random() % kCellCount);
+          const int length = std::min(4 + static_cast<int>(random() % 60), kCols - start % kCols);
+          const Cell run{glyphs[random() % std::size(glyphs)],
+                         static_cast<std::uint8_t>(random() % 128)};
+          for (int i = start; i < start + length; ++i)
+            screen.cells[static_cast<std::size_t>(i)] = run;
+          term.feed(r.render(screen));
+          expectShows(term, screen, true, (size.rows - kRows) / 2 + 1, (size.cols - kCols) / 2 + 1);
         }
-        term.feed(r.render(screen));
-        expectShows(term, screen, true, (size.rows - kRows) / 2 + 1, (size.cols - kCols) / 2 + 1);
       }
     }
+  }
+}
+
+// Where the terminal erases in the background colour and repeats, blank
+// runs go as erases and runs of one character as repeats: the same picture
+// in a fraction of the bytes; short runs are written out.
+TEST(Renderer, RunsGoAsErasesAndRepeatsWhereTheTerminalHasThem) {
+  Screen screen = filled(0x1F);
+  for (int col = 1; col <= kCols; ++col) screen.at(5, col) = Cell{0xCD, 0x1F};  // a frame line
+  screen.at(7, 3) = Cell{'a', 0x4E};
+  for (ColorMode mode : kAllModes) {
+    Renderer plain = makeRenderer(mode);
+    Renderer quick = makeRenderer(mode);
+    quick.setShortcuts(true, true);
+    MiniTerminal term(kCols, kRows);
+    const std::string bytes = quick.render(screen);
+    term.feed(bytes);
+    expectShows(term, screen);
+    EXPECT_LT(bytes.size() * 4, plain.render(screen).size()) << int(mode);
+    // Five blanks are cheaper written out than erased.
+    Screen next = screen;
+    for (int col = 10; col < 15; ++col) next.at(7, col) = Cell{' ', 0x4E};
+    const std::string change = quick.render(next);
+    EXPECT_EQ(change.find('X'), std::string::npos) << int(mode);
+    term.feed(change);
+    expectShows(term, next);
   }
 }
 

@@ -23,9 +23,11 @@ TerminalProfile readTerminalProfile() {
   // lack cursor addressing.
   profile.cursorAddressing =
       terminfoHasCursorAddressing(profile.term).value_or(profile.term != "dumb");
-  if (const auto colours = terminfoColours(profile.term)) {
-    profile.terminfoColours = colours->colours;
-    profile.terminfoDirectColour = colours->direct;
+  if (const auto drawing = terminfoDrawing(profile.term)) {
+    profile.terminfoColours = drawing->colours;
+    profile.terminfoDirectColour = drawing->direct;
+    profile.backColourErase = drawing->backColourErase;
+    profile.repeatCharacter = drawing->repeatCharacter;
   }
   profile.controllingTerminal = ::tcgetsid(STDIN_FILENO) == ::getsid(0);
   if (profile.linuxConsole()) {

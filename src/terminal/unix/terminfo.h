@@ -9,12 +9,14 @@ namespace magcircuit {
 // empty when the database has no usable entry for it.
 std::optional<bool> terminfoHasCursorAddressing(const std::string& term);
 
-struct TerminfoColours {
-  int colours = 0;      // max_colors; 0 when not given
-  bool direct = false;  // the RGB or Tc extension: 24-bit colours
+struct TerminfoDrawing {
+  int colours = 0;               // max_colors; 0 when not given
+  bool direct = false;           // the RGB or Tc extension: 24-bit colours
+  bool backColourErase = false;  // bce: erased cells take the current background
+  bool repeatCharacter = false;  // rep: the last character repeated
 };
-// What the description of `term` says of its colours; empty when the
-// database has no usable entry for it.
-std::optional<TerminfoColours> terminfoColours(const std::string& term);
+// What the description of `term` says of its colours and drawing; empty
+// when the database has no usable entry for it.
+std::optional<TerminfoDrawing> terminfoDrawing(const std::string& term);
 
 }  // namespace magcircuit

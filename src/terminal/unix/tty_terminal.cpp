@@ -32,7 +32,12 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 // the kitty keyboard protocol, fenced by the primary device attributes,
 // which every terminal answers, so that a terminal that ignores the first
 // question is known by the second answer coming alone.
-constexpr std::string_view kQueries = "\x1b[?u\x1b[c";
+constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
+// Synchronized output: a frame bracketed so, where the terminal knows mode
+// 2026, is shown whole or not at all, so a growing window never tears.
+constexpr std::string_view kFrameBegin = "\x1b[?2026h";
+constexpr std::string_view kFrameEnd = "\x1b[?2026l";
+constexpr int kSyncMode = 2026;
 // The protocol's first level: Esc, and keys with Alt or Ctrl, as sequences
 // of their own, so a lone Esc needs no timer. Pushed on the terminal's
 // stack of modes and popped on every way out.
@@ -65,6 +70,7 @@ struct TtyTerminal::State {
   void takeOver();
   std::vector<int> takeSignals();
   void sendFrame(const std::string& bytes);
+  void sendWhole(const std::string& bytes);
   void readInput();
   void placeClicks();
   void takeReports();
@@ -86,7 +92,9 @@ struct TtyTerminal::State {
   KeyDecoder decoder;
   std::vector<Key> keys;  // decoded, not yet taken
   bool restored = false;
-  bool kittyKeys = false;  // the kitty keyboard protocol's first level is pushed
+  bool kittyKeys = false;
+  bool syncFrames = false;  // frames are bracketed in synchronized output  // the kitty keyboard
+                            // protocol's first level is pushed
   std::optional<TimePoint> nextBlink;
 };
 
@@ -124,8 +132,13 @@ void TtyTerminal::State::takeReports() {
       case TerminalReport::Kind::Signal:
         ::kill(0, report.value);
         break;
-      case TerminalReport::Kind::DeviceAttributes:
       case TerminalReport::Kind::Mode:
+        // Set or reset, the terminal knows the mode (0 and 4: it does not).
+        if (report.value == kSyncMode && (report.state == 1 || report.state == 2)) {
+          syncFrames = true;
+        }
+        break;
+      case TerminalReport::Kind::DeviceAttributes:
         break;
     }
   }
@@ -138,8 +151,16 @@ std::vector<int> TtyTerminal::State::takeSignals() {
   return caught;
 }
 
+void TtyTerminal::State::sendWhole(const std::string& bytes) {
+  if (syncFrames && !bytes.empty()) {
+    output.send(std::string(kFrameBegin) + bytes + std::string(kFrameEnd));
+  } else {
+    output.send(bytes);
+  }
+}
+
 void TtyTerminal::State::sendFrame(const std::string& bytes) {
-  output.send(bytes);
+  sendWhole(bytes);
   if (!renderer.blinking()) {
     nextBlink.reset();
   } else if (!nextBlink) {
@@ -219,7 +240,7 @@ std::optional<TimePoint> TtyTerminal::State::nextTimer() const {
 void TtyTerminal::State::runTimers(TimePoint now) {
   expireDecoder(now);
   if (nextBlink && *nextBlink <= now) {
-    output.send(renderer.toggleBlink());
+    sendWhole(renderer.toggleBlink());
     // Steady steps; after a long busy spell the next toggle is a full step away.
     nextBlink = std::max(*nextBlink + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
   }
@@ -270,6 +291,7 @@ TtyTerminal::TtyTerminal(TtyOptions options) : state_(std::make_unique<State>(st
     if (auto probe = linuxModifierProbe(s.in)) s.decoder.setModifierProbe(std::move(probe));
   }
   if (auto table = singleByteInput(s.profile.outputCodeset())) s.decoder.setSingleByteInput(*table);
+  s.renderer.setShortcuts(s.profile.backColourErase, s.profile.repeatCharacter);
 }
 
 TtyTerminal::~TtyTerminal() {
