@@ -7,7 +7,9 @@ namespace magcircuit {
 Beeper::Beeper(BeepMode mode, const TerminalProfile& profile)
     : mode_(mode), linuxConsole_(profile.linuxConsole()), overSsh_(profile.overSsh) {}
 
-void Beeper::open() {
+void Beeper::openOnce() {
+  if (triedSound_) return;
+  triedSound_ = true;
   if (mode_ == BeepMode::Tone && !overSsh_) sound_ = AlsaTones::open();
 }
 
@@ -22,6 +24,7 @@ std::string_view Beeper::bellReset() const {
 }
 
 void Beeper::push(TimePoint now) {
+  openOnce();
   tones_.push(now);
   if (sound_) sound_->play();
 }

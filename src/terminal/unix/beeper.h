@@ -26,8 +26,6 @@ class Beeper {
 
   Beeper(BeepMode mode, const TerminalProfile& profile);
 
-  // Opens the sound card where the mode and the session want it.
-  void open();
   // What tunes the terminal's bell to the beep and back; empty when the
   // bell stays as it is (the Linux console's bell can be tuned).
   std::string_view bellSetup() const;
@@ -46,14 +44,20 @@ class Beeper {
   void finish();
 
  private:
+  // The sound card, where the mode and the session want it, is opened when
+  // the first tone is queued: a run that never beeps never pays for it.
+  void openOnce();
   bool ringsBell() const { return mode_ != BeepMode::Off && !sound_; }
-  bool tunesConsoleBell() const { return mode_ == BeepMode::Tone && !sound_ && linuxConsole_; }
+  // Tuned at the start, before the card is tried; a bell that the card
+  // stands in for is never rung.
+  bool tunesConsoleBell() const { return mode_ == BeepMode::Tone && linuxConsole_; }
 
   BeepMode mode_;
   bool linuxConsole_;
   bool overSsh_;
   ToneQueue tones_;
   std::unique_ptr<AlsaTones> sound_;
+  bool triedSound_ = false;
 };
 
 }  // namespace magcircuit

@@ -110,9 +110,6 @@ TtyTerminal::State::State(TtyOptions options)
 
 void TtyTerminal::State::takeOver() {
   session.enter();
-  // Opened on the alternate screen: whatever the sound library might print
-  // there is wiped by the first frame.
-  beeper.open();
   session.addSetup(beeper.bellSetup(), beeper.bellReset());
   if (profile.mouseReporting()) session.addSetup(kMouseOn, kMouseOff);
   if (!profile.linuxConsole()) output.send(kQueries);
