@@ -13,6 +13,7 @@
 #include "frame_recorder.h"
 #include "session.h"
 #include "terminal/renderer.h"
+#include "terminal/unix/terminfo.h"
 
 using namespace magcircuit;
 using namespace magcircuit::bench;
@@ -71,6 +72,10 @@ struct Run {
 Run runBoth(ColorNaming naming, const std::vector<RecordedFrame>& frames) {
   Run run;
   Renderer renderer(ourModeFor(naming), OutputCharset(), TermSize{});
+  // Erases and repeats where the terminal database says the terminal has
+  // them, as the program itself decides.
+  const auto drawing = terminfoDrawing(kBenchTermType);
+  if (drawing) renderer.setShortcuts(drawing->backColourErase, drawing->repeatCharacter);
   CursesReference curses(kBenchTermType, naming);
   EmulatedScreen ourScreen(naming), cursesScreen(naming);
   run.cursesSetup = curses.setupBytes().size();
