@@ -79,5 +79,28 @@ TEST(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
   EXPECT_EQ(program.waitExit(kWineStart), ExitStatus::exitedWith(0)) << program.dump();
 }
 
+// The pseudo-terminal turns Ctrl+C into a signal, which Wine hands to the
+// program as the console's Ctrl+C event.
+TEST(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
+  PtyProgram program(underWine());
+  ASSERT_TRUE(program.waitForText(1, kHelpKeyLabel, kWineStart)) << program.dump();
+  ASSERT_TRUE(waitsForEntry(program));
+  for (const char* value : {"1", "2", "3", "4", "5", "6"}) {
+    program.send(value);
+    program.send(keys::Enter);
+  }
+  ASSERT_TRUE(program.waitForScreenText(kApproximationTitle)) << program.dump();
+  program.send(keys::CtrlC);
+  ASSERT_TRUE(program.waitForScreenText("Нажмите любую клавишу")) << program.dump();
+  // The input table of the record, over the last screen (Wine's console does
+  // not draw the user's screen buffer again).
+  EXPECT_TRUE(program.screen().find("║ 1     │ 2    │ 3     │ 4    │ 5     │ 6    ║"))
+      << program.dump();
+  EXPECT_TRUE(program.screen().find("Отчет: C:\\")) << program.dump();
+  program.send(" ");
+  // STATUS_CONTROL_C_EXIT, 0xC000013A, as far as a Unix exit status holds it.
+  EXPECT_EQ(program.waitExit(kWineStart), ExitStatus::exitedWith(0x3A)) << program.dump();
+}
+
 }  // namespace
 }  // namespace magcircuit::e2e
