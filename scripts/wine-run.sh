@@ -6,7 +6,9 @@
 set -euo pipefail
 export WINEPREFIX=${WINEPREFIX:-/tmp/magcircuit-wine-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Mono, no Gecko, and no sound driver: a machine without a sound card
+# would have the sound library complain on the terminal.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winealsa.drv=}
 export LANG=${LANG:-C.UTF-8}
 unset DISPLAY
 wine=/usr/lib/wine/wine64
