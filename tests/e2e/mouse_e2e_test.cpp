@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "e2e/program_screens.h"
+#include "support/case_names.h"
 
 namespace magcircuit::e2e {
 namespace {
@@ -45,9 +46,11 @@ TEST(Mouse, TheLinuxConsoleIsNotAskedForReports) {
 }
 
 struct Layout {
+  const char* name;
   int rows;
   int below;  // terminal rows the screen's rows 4 and lower are moved up by
 };
+using test::PrintTo;
 
 class MouseOnTerminal : public ::testing::TestWithParam<Layout> {
  protected:
@@ -107,8 +110,9 @@ TEST_P(MouseOnTerminal, TheMenuByClicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MouseOnTerminal,
-                         ::testing::Values(Layout{25, 0}, Layout{24, 1}, Layout{23, 2}),
-                         [](const auto& info) { return std::to_string(info.param.rows) + "Rows"; });
+                         ::testing::Values(Layout{"25Rows", 25, 0}, Layout{"24Rows", 24, 1},
+                                           Layout{"23Rows", 23, 2}),
+                         test::CaseName());
 
 TEST(Mouse, TheOlderReportFormClicksToo) {
   PtyProgram p(RunOptions().withTerm("screen"));
