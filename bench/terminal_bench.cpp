@@ -27,6 +27,10 @@ namespace {
 constexpr std::string_view kF1 = "\x1bOP";
 constexpr std::string_view kF10 = "\x1b[21~";
 constexpr std::string_view kEsc = "\x1b";
+// Esc as a terminal that speaks the kitty keyboard protocol sends it once the
+// program has pushed the protocol, and the answers that make it push.
+constexpr std::string_view kKittyEsc = "\x1b[27u";
+constexpr std::string_view kKittyAnswers = "\x1b[?0u\x1b[?62;22c";
 // Longer than any pause between the passes of a growing window.
 constexpr Ms kQuiet{150};
 
@@ -196,11 +200,16 @@ void typedDigit(const Expected& expected) {
 }
 
 // F10 opens the finish menu over the first screen; a lone Esc closes it once
-// the key decoder has waited in vain for the rest of an escape sequence. The
-// time runs from sending Esc until the emulator shows the first screen again.
-void escLatency(const Expected& expected) {
+// the key decoder has waited in vain for the rest of an escape sequence, the
+// kitty protocol's Esc at once. The time runs from sending Esc until the
+// emulator shows the first screen again.
+void escLatency(const Expected& expected, bool kitty) {
   Watched w;
   if (!w.reachFirstScreen(expected, "Esc latency")) return;
+  if (kitty) {
+    w.child.send(kKittyAnswers);
+    w.settle();
+  }
   std::vector<double> latencies;
   for (int i = 0; i < 10; ++i) {
     w.child.send(kF10);
@@ -209,13 +218,16 @@ void escLatency(const Expected& expected) {
       return cannotMeasure("Esc latency", "F10 opened no menu");
     }
     const auto sent = Clock::now();
-    w.child.send(kEsc);
+    w.child.send(kitty ? kKittyEsc : kEsc);
     const auto closed = w.readUntilShown(expected.firstScreen, Ms(2000));
     if (!closed) return cannotMeasure("Esc latency", "Esc did not close the menu");
     latencies.push_back(msBetween(sent, *closed));
     w.settle();
   }
-  printSpread("Esc latency (Esc sent to the menu's closing completely drawn)", latencies);
+  printSpread(kitty ? "Esc latency, kitty keyboard protocol (its Esc sequence sent to the menu's "
+                      "closing completely drawn)"
+                    : "Esc latency (Esc sent to the menu's closing completely drawn)",
+              latencies);
 }
 
 void startToFirstFrame(const Expected& expected) {
@@ -259,7 +271,8 @@ int main() {
   idleCpu(expected);
   firstScreenAndHelp(expected);
   typedDigit(expected);
-  escLatency(expected);
+  escLatency(expected, false);
+  escLatency(expected, true);
   startToFirstFrame(expected);
   peakMemory(expected);
   return failed ? 1 : 0;
