@@ -166,6 +166,10 @@ std::string helpText() {
       tr("Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"
          "Enter accepts; from table row 3 on, Space ends the calculation.\n"
          "F1 help, F5 about, F10 finish or repeat the input.\n");
+  text +=
+      tr("Some terminals keep F1 or F10 for themselves (xfce4-terminal both, GNOME\n"
+         "Terminal F10): in most terminals the key with Ctrl or Alt held, or a mouse\n"
+         "click on its label in the title bar, does the same.\n");
   text += "\n";
   text +=
       tr("Exit status: 0 done, 1 no terminal or the terminal went away, 2 bad arguments\n"
