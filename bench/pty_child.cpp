@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +41,14 @@ PtyChild::~PtyChild() {
 
 void PtyChild::send(std::string_view bytes) {
   (void)!::write(master_, bytes.data(), bytes.size());
+}
+
+std::size_t PtyChild::sendWithin(std::string_view bytes, Ms wait) {
+  pollfd p{master_, POLLOUT, 0};
+  if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLOUT)) return 0;
+  // A little at a time: the terminal has room for at least this much.
+  const ssize_t n = ::write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 512));
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 std::string PtyChild::readFor(Ms wait) {

@@ -26,6 +26,10 @@ class PtyChild {
   Clock::time_point started() const { return started_; }
 
   void send(std::string_view bytes);
+  // Sends what the terminal takes within `wait` (from a thread of its own
+  // while another reads); returns the bytes sent. Never blocks for longer,
+  // so a writer can stop when the program has gone.
+  std::size_t sendWithin(std::string_view bytes, Ms wait);
   // What comes within `wait`, at most one read's worth; empty when nothing came.
   std::string readFor(Ms wait);
   // Reads until nothing has come for `quiet`; returns all of it.

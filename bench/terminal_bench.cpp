@@ -4,13 +4,18 @@
 // first screen takes to appear, and the peak memory of a short session. A
 // terminal emulator reads the output, so that "shown" means every cell is
 // what the program's own logic draws over the cell model.
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "emulated_screen.h"
@@ -262,6 +267,85 @@ void peakMemory(const Expected& expected) {
       hwm, rss);
 }
 
+// The scripted session up to its last key: the final prompt, with its
+// blinking text, waits for Enter.
+bool reachFinalPrompt(Watched& w, const Expected& expected) {
+  if (!w.reachFirstScreen(expected, "final prompt")) return false;
+  const Session session = scriptedSession();
+  for (std::size_t i = 0; i + 1 < session.keys.size(); ++i) {
+    const Key& key = session.keys[i];
+    if (key.function == 1) {
+      w.child.send(kF1);
+    } else if (key.function == 10) {
+      w.child.send(kF10);
+    } else {
+      w.child.send(key.text);
+    }
+    w.child.settle(Ms(40));  // a lone Esc must not run into the next key
+  }
+  w.child.settle(kQuiet);
+  return true;
+}
+
+void finalPromptIdle(const Expected& expected) {
+  Watched w;
+  if (!reachFinalPrompt(w, expected)) return;
+  constexpr auto kSpan = std::chrono::seconds(5);
+  const long long cpu0 = cpuNanoseconds(w.child.pid());
+  std::size_t bytes = 0;
+  const auto t0 = Clock::now();
+  for (auto end = t0 + kSpan; Clock::now() < end;) {
+    bytes += w.child.readFor(std::chrono::ceil<Ms>(end - Clock::now())).size();
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  const double cpu = double(cpuNanoseconds(w.child.pid()) - cpu0) / 1e9;
+  std::printf(
+      "  idle CPU at the final prompt (blinking text): %.4f %% of one core over %.1f s, "
+      "%.1f bytes per second sent\n",
+      100.0 * cpu / seconds, seconds, double(bytes) / seconds);
+}
+
+// 100 MB of digits pasted at the first screen, written from a thread of its
+// own while the output is read; in the middle of it SIGINT, which must end
+// the program at once. Peak memory is taken before the signal.
+void pasteFlood(const Expected& expected) {
+  Watched w;
+  if (!w.reachFirstScreen(expected, "paste flood")) return;
+  const long idleHwm = statusField(w.child.pid(), "VmHWM");
+  constexpr std::size_t kTotal = 100u << 20;
+  const std::string piece = std::string(64 << 10, '7');
+  std::atomic<std::size_t> written{0};
+  std::atomic<bool> stop{false};
+  std::thread paster([&] {
+    while (written < kTotal && !stop) written += w.child.sendWithin(piece, Ms(10));
+  });
+  while (written < kTotal) (void)w.child.readFor(Ms(10));
+  const long floodHwm = statusField(w.child.pid(), "VmHWM");
+  // A second flood, with the signal in its middle.
+  written = 0;
+  std::thread again([&] {
+    while (!stop) written += w.child.sendWithin(piece, Ms(10));
+  });
+  while (written < kTotal / 2) (void)w.child.readFor(Ms(10));
+  const auto sent = Clock::now();
+  ::kill(w.child.pid(), SIGINT);
+  int status = 0;
+  while (::waitpid(w.child.pid(), &status, WNOHANG) == 0) {
+    (void)w.child.readFor(Ms(1));
+    if (Clock::now() - sent > std::chrono::seconds(10)) break;
+  }
+  const auto ended = Clock::now();
+  stop = true;
+  w.child.drainFor(Ms(50));
+  paster.join();
+  again.join();
+  if (idleHwm < 0 || floodHwm < 0) return cannotMeasure("paste flood", "no VmHWM");
+  std::printf(
+      "  a 100 MB paste at the first screen: peak memory VmHWM %ld kB, %ld kB above the idle "
+      "%ld kB; SIGINT during a paste ended the program after %.1f ms\n",
+      floodHwm, floodHwm - idleHwm, idleHwm, msBetween(sent, ended));
+}
+
 }  // namespace
 
 int main() {
@@ -275,5 +359,7 @@ int main() {
   escLatency(expected, true);
   startToFirstFrame(expected);
   peakMemory(expected);
+  finalPromptIdle(expected);
+  pasteFlood(expected);
   return failed ? 1 : 0;
 }

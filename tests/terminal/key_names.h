@@ -103,3 +103,12 @@ inline std::string nameOf(const Key& k) {
 }
 
 }  // namespace magcircuit::test_keys
+
+namespace magcircuit {
+
+// Keys printed by name in failure messages.
+inline void PrintTo(const Key& key, std::ostream* os) {
+  *os << test_keys::nameOf(key);
+}
+
+}  // namespace magcircuit

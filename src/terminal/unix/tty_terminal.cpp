@@ -10,6 +10,7 @@
 #include <string>
 
 #include "terminal/charset.h"
+#include "terminal/unix/held_keys.h"
 #include "terminal/unix/keydecoder.h"
 #include "terminal/unix/signals.h"
 #include "terminal/unix/tty_io.h"
@@ -43,6 +44,10 @@ constexpr int kSyncMode = 2026;
 // stack of modes and popped on every way out.
 constexpr std::string_view kKittyPush = "\x1b[>1u";
 constexpr std::string_view kKittyPop = "\x1b[<u";
+// Input read per call at most: four reads of 4 KiB.
+constexpr std::size_t kReadBytes = 4096;
+constexpr int kReadsPerCall = 4;
+constexpr std::size_t kDecodeSlice = 256;
 
 std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
   if (!a) return b;
@@ -72,13 +77,14 @@ struct TtyTerminal::State {
   void sendFrame(const std::string& bytes);
   void sendWhole(const std::string& bytes);
   void readInput();
-  void placeClicks();
+  void placeClicks(std::vector<Key>& decoded);
   void takeReports();
+  void holdDecoded(std::vector<Key>& decoded);
   void expireDecoder(TimePoint now);
   void handleSignals();
   void runTimers(TimePoint now);
   std::optional<TimePoint> nextTimer() const;
-  void waitOnce(std::optional<TimePoint> until, bool readKeys);
+  void waitOnce(std::optional<TimePoint> until);
   void sleepUntil(TimePoint until);
   void ringDueBell(TimePoint now);
 
@@ -90,11 +96,10 @@ struct TtyTerminal::State {
   OutputCharset charset;
   Renderer renderer;
   KeyDecoder decoder;
-  std::vector<Key> keys;  // decoded, not yet taken
+  HeldKeys keys;  // decoded, not yet taken
   bool restored = false;
-  bool kittyKeys = false;
-  bool syncFrames = false;  // frames are bracketed in synchronized output  // the kitty keyboard
-                            // protocol's first level is pushed
+  bool kittyKeys = false;   // the kitty keyboard protocol's first level is pushed
+  bool syncFrames = false;  // frames are bracketed in synchronized output
   std::optional<TimePoint> nextBlink;
 };
 
@@ -165,13 +170,18 @@ void TtyTerminal::State::sendFrame(const std::string& bytes) {
   }
 }
 
+// Reads what the terminal has sent, a bounded amount per call so that a
+// flood of input cannot keep the program from its work and its signals;
+// a signal's note is looked at on the way.
 void TtyTerminal::State::readInput() {
-  char buffer[4096];
-  for (;;) {
-    pollfd p{in, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0) return;
-    if (!(p.revents & POLLIN)) {
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) output.setGone();
+  char buffer[kReadBytes];
+  std::vector<Key> decoded;
+  for (int reads = 0; reads < kReadsPerCall; ++reads) {
+    pollfd fds[2] = {{in, POLLIN, 0}, {signals::pipeFd(), POLLIN, 0}};
+    if (::poll(fds, 2, 0) <= 0) return;
+    if (fds[1].revents & POLLIN) handleSignals();
+    if (!(fds[0].revents & POLLIN)) {
+      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) output.setGone();
       return;
     }
     const ssize_t n = ::read(in, buffer, sizeof buffer);
@@ -181,17 +191,22 @@ void TtyTerminal::State::readInput() {
       output.setGone();
       return;
     }
-    decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now(), keys);
-    takeReports();
-    // Typed at a screen that cannot be seen: not meant for the program.
-    if (renderer.tooSmall()) keys.clear();
+    // Decoded a slice at a time, so that a read of pasted text never
+    // stands as thousands of keys at once.
+    const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    const auto now = Clock::now();
+    for (std::size_t at = 0; at < bytes.size(); at += kDecodeSlice) {
+      decoder.feed(bytes.substr(at, kDecodeSlice), now, decoded);
+      takeReports();
+      holdDecoded(decoded);
+    }
   }
 }
 
 // A click names a terminal cell; the program is told the screen cell shown
 // there, and a click beside the screen is nothing.
-void TtyTerminal::State::placeClicks() {
-  std::erase_if(keys, [this](Key& key) {
+void TtyTerminal::State::placeClicks(std::vector<Key>& decoded) {
+  std::erase_if(decoded, [this](Key& key) {
     if (!key.isClick()) return false;
     const auto cell = renderer.screenCellAt(key.clickRow, key.clickCol);
     if (!cell) return true;
@@ -200,11 +215,19 @@ void TtyTerminal::State::placeClicks() {
   });
 }
 
+void TtyTerminal::State::holdDecoded(std::vector<Key>& decoded) {
+  placeClicks(decoded);
+  keys.add(decoded);
+  // Typed at a screen that cannot be seen: not meant for the program.
+  if (renderer.tooSmall()) keys.clear();
+}
+
 void TtyTerminal::State::expireDecoder(TimePoint now) {
   const auto due = decoder.deadline();
   if (!due || *due > now) return;
-  decoder.expire(now, keys);
-  if (renderer.tooSmall()) keys.clear();
+  std::vector<Key> decoded;
+  decoder.expire(now, decoded);
+  holdDecoded(decoded);
 }
 
 void TtyTerminal::State::handleSignals() {
@@ -248,27 +271,22 @@ void TtyTerminal::State::ringDueBell(TimePoint now) {
   if (beeper.takeDueBell(now)) output.send("\a");
 }
 
-// One sleep in poll() until input (when keys are read), a signal, a timer or
-// `until`, and what they bring.
-void TtyTerminal::State::waitOnce(std::optional<TimePoint> until, bool readKeys) {
+// One sleep in poll() until input, a signal, a timer or `until`, and what
+// they bring. Input is read in pauses too: the keys typed meanwhile are
+// held (bounded) for the program, and a paste cannot stall the terminal.
+void TtyTerminal::State::waitOnce(std::optional<TimePoint> until) {
   if (output.gone()) throw TerminalEnd{0};
   if (output.hasDeferredSignals()) handleSignals();
-  // Without reading keys the terminal is watched only for a hang-up.
-  pollfd fds[2] = {{in, static_cast<short>(readKeys ? POLLIN : 0), 0},
-                   {signals::pipeFd(), POLLIN, 0}};
+  pollfd fds[2] = {{in, POLLIN, 0}, {signals::pipeFd(), POLLIN, 0}};
   const int ready = ::poll(fds, 2, pollTimeout(earliest(until, nextTimer())));
   if (ready < 0 && errno != EINTR) output.setGone();
   if (fds[1].revents & POLLIN) handleSignals();
-  if (readKeys && fds[0].revents != 0) {
-    readInput();
-  } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-    output.setGone();
-  }
+  if (fds[0].revents != 0) readInput();  // a hang-up is seen there too
   runTimers(Clock::now());
 }
 
 void TtyTerminal::State::sleepUntil(TimePoint until) {
-  while (Clock::now() < until) waitOnce(until, false);
+  while (Clock::now() < until) waitOnce(until);
   if (output.gone()) throw TerminalEnd{0};
 }
 
@@ -322,14 +340,12 @@ void TtyTerminal::takeKeys(std::vector<Key>& out) {
   State& s = *state_;
   if (!s.output.gone()) s.readInput();
   s.expireDecoder(Clock::now());
-  s.placeClicks();
-  for (Key& key : s.keys) out.push_back(std::move(key));
-  s.keys.clear();
+  s.keys.take(out);
 }
 
 void TtyTerminal::waitForInput() {
   State& s = *state_;
-  while (s.keys.empty()) s.waitOnce(std::nullopt, true);
+  while (s.keys.empty()) s.waitOnce(std::nullopt);
 }
 
 void TtyTerminal::beep() {

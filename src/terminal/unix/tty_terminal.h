@@ -32,6 +32,8 @@ class TtyTerminal final : public Terminal {
   TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   void present(const Screen& screen) override;
+  // Reads on however much waits, a bounded amount per call, and acts on the
+  // signals caught meanwhile, so it may throw TerminalEnd too.
   void takeKeys(std::vector<Key>& out) override;
   // Throws TerminalEnd when an ending signal came or the terminal went away.
   void waitForInput() override;

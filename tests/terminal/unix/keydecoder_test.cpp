@@ -33,11 +33,6 @@ const Key kUnknown = k("Unknown");
 
 }  // namespace
 
-// Keys printed by name in failure messages.
-void PrintTo(const Key& key, std::ostream* os) {
-  *os << test_keys::nameOf(key);
-}
-
 namespace {
 
 const Key kEsc = ch(27);
