@@ -12,6 +12,13 @@ using namespace magcircuit;
 namespace {
 
 void checkKey(const Key& key) {
+  // A mouse click: a terminal cell, no text.
+  if (key.isClick()) {
+    if (!key.text.empty() || key.function != 0 || key.clickRow < 1 || key.clickCol < 1) {
+      std::abort();
+    }
+    return;
+  }
   const bool ordinary = key.text.size() == 1;
   const bool extended = key.text.size() == 2 && key.text[0] == '\0';
   if (!ordinary && !extended) std::abort();
