@@ -1,5 +1,5 @@
 // Arbitrary terminal bytes, cut into reads anywhere and spread over time,
-// must decode into well-formed keys and never crash.
+// must decode into well-formed keys and clicks and never crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
