@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   const bool ownConsole = console.processCount() == 1;
   const int status = takeConsoleAndRun(console, line, ownConsole);
   if (ownConsole) {
-    waitForAnyKey(console, [] { put(STD_OUTPUT_HANDLE, "\nНажмите любую клавишу\n"); });
+    waitForAnyKey(console, "\nНажмите любую клавишу\n");
   }
   return status;
 }

@@ -351,13 +351,13 @@ void ConsoleTerminal::pause(std::chrono::milliseconds duration) {
   state_->sleepUntil(Clock::now() + duration);
 }
 
-void waitForAnyKey(wincon::ConsoleApi& console, const std::function<void()>& prompt) {
+void waitForAnyKey(wincon::ConsoleApi& console, std::string_view prompt) {
   DWORD saved = 0;
   const bool haveMode = console.getInputMode(saved);
   console.setInputMode(ENABLE_PROCESSED_INPUT);
   std::vector<INPUT_RECORD> records;
   console.readInput(records);  // typed before the prompt: not an answer to it
-  prompt();
+  console.writeText(console.userBuffer(), wincon::utf16FromUtf8(prompt));
   std::vector<Key> keys;
   wincon::InputTranslator input;
   while (keys.empty()) {

@@ -4,8 +4,8 @@
 // virtual-terminal sequences where the console takes them and as console
 // cells elsewhere, the beep. Gives the console back as it found it (the
 // user's screen buffer, modes, colours, window and cursor) on every way out.
-#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "screen/terminal.h"
 #include "terminal/renderer.h"
@@ -57,8 +57,9 @@ class ConsoleTerminal final : public Terminal {
 };
 
 // After the end, in a console of the program's own: the input typed so
-// far is dropped (it was not typed at the prompt), `prompt` is shown, and
-// the wait is for one key (modifiers alone do not count).
-void waitForAnyKey(wincon::ConsoleApi& console, const std::function<void()>& prompt);
+// far is dropped (it was not typed at the prompt), the prompt (UTF-8) is
+// written on the console, whatever standard output is, and the wait is for
+// one key (modifiers alone do not count).
+void waitForAnyKey(wincon::ConsoleApi& console, std::string_view prompt);
 
 }  // namespace magcircuit

@@ -6,18 +6,41 @@
 
 namespace magcircuit::wincon {
 
+namespace {
+
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle, &mode);
+}
+
+// Standard output, or the console's own output when standard output goes
+// to a file or a pipe (magcircuit > work.txt keeps the record there).
+HANDLE consoleOutput(bool& opened) {
+  const HANDLE standard = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  opened = false;
+  if (isConsole(standard)) return standard;
+  const HANDLE own =
+      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (own == INVALID_HANDLE_VALUE) return standard;
+  opened = true;
+  return own;
+}
+
+}  // namespace
+
 Win32Console::Win32Console()
     : in_(::GetStdHandle(STD_INPUT_HANDLE)),
-      out_(::GetStdHandle(STD_OUTPUT_HANDLE)),
+      out_(consoleOutput(ownOut_)),
       wakeEvent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
 Win32Console::~Win32Console() {
   if (wakeEvent_ != nullptr) ::CloseHandle(wakeEvent_);
+  if (ownOut_) ::CloseHandle(out_);
 }
 
 bool Win32Console::attached() const {
-  DWORD mode = 0;
-  return ::GetConsoleMode(in_, &mode) && ::GetConsoleMode(out_, &mode) && wakeEvent_ != nullptr;
+  return isConsole(in_) && isConsole(out_) && wakeEvent_ != nullptr;
 }
 
 HANDLE Win32Console::createBuffer() {

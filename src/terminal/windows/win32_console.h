@@ -14,7 +14,8 @@ class Win32Console final : public ConsoleApi {
   Win32Console(const Win32Console&) = delete;
   Win32Console& operator=(const Win32Console&) = delete;
 
-  // Both standard input and output are the console (not a file or a pipe).
+  // Standard input is the console, and so is standard output or the
+  // console's own output beside it.
   bool attached() const;
 
   HANDLE userBuffer() override { return out_; }
@@ -40,6 +41,7 @@ class Win32Console final : public ConsoleApi {
 
  private:
   HANDLE in_;
+  bool ownOut_ = false;  // out_ was opened here, not inherited
   HANDLE out_;
   HANDLE wakeEvent_;
 };

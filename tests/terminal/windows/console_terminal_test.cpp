@@ -374,13 +374,9 @@ TEST(ConsoleEndWait, OnlyAKeyTypedAfterTheMessageCountsAndModifiersAloneDoNot) {
   c.typeNow({keyDown(VK_RETURN, 0x1C, '\r')});  // the Enter that ended the program
   c.queue({keyDown(VK_SHIFT, 0x2A, 0, SHIFT_PRESSED), keyUp(VK_SHIFT, 0x2A, 0)});
   c.queue({keyDown(VK_SPACE, 0x39, ' ')});
-  int prompts = 0;
-  waitForAnyKey(c, [&] {
-    ++prompts;
-    EXPECT_TRUE(c.waits.empty()) << "the prompt comes before the wait";
-  });
-  EXPECT_EQ(prompts, 1);
-  EXPECT_EQ(c.waits.size(), 2u);
+  waitForAnyKey(c, "Нажмите любую клавишу");
+  ASSERT_EQ(c.waits.size(), 2u);
+  EXPECT_EQ(c.userTextAtWaits[0], L"Нажмите любую клавишу") << "on the user's console, first";
   EXPECT_EQ(c.inputMode, before);
 }
 

@@ -61,7 +61,8 @@ class FakeConsole final : public wincon::ConsoleApi {
   DWORD processes = 1;
 
   std::map<HANDLE, Buffer> buffers;
-  std::vector<DWORD> waits;  // the timeout of each wait
+  std::vector<DWORD> waits;                   // the timeout of each wait
+  std::vector<std::wstring> userTextAtWaits;  // what the user's buffer had been sent by then
   int wakes = 0;
 
   Buffer& user() { return buffers.at(user_); }
@@ -187,6 +188,7 @@ class FakeConsole final : public wincon::ConsoleApi {
   }
   wincon::Wake wait(DWORD milliseconds) override {
     waits.push_back(milliseconds);
+    userTextAtWaits.push_back(user().text);
     if (!pending_.empty()) return wincon::Wake::Input;
     if (!later_.empty()) {
       typeNow(later_.front());
