@@ -6,6 +6,10 @@
 // terminal's sequences. Real Windows consoles are not covered by this.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "e2e/program_screens.h"
 
 #ifndef MAGCIRCUIT_WINDOWS_EXE
@@ -15,14 +19,42 @@
 namespace magcircuit::e2e {
 namespace {
 
-// Wine takes a few seconds to start a program, more in a fresh prefix.
+// Wine takes a few seconds to start a program, more in a fresh prefix, and
+// each step goes through Wine's console: the waits leave room for a busy
+// machine.
 constexpr Ms kWineStart{60000};
+constexpr Ms kWineStep{30000};
 
 RunOptions underWine() {
   RunOptions options = RunOptions().withEnv("MAGCIRCUIT_LEGACY_CONSOLE", "1");
   options.program = MAGCIRCUIT_WINE_RUN;
   options.args = {MAGCIRCUIT_WINDOWS_EXE};
   return options;
+}
+
+// Waits until the predicate holds and drawing has stopped.
+::testing::AssertionResult reaches(PtyProgram& program,
+                                   const std::function<bool(const TermScreen&)>& predicate,
+                                   std::string_view what, Ms timeout = kWineStep) {
+  if (!program.waitUntil(predicate, timeout) || !program.settle(kDefaultQuiet, kWineStep)) {
+    return ::testing::AssertionFailure() << what << " not reached:\n" << program.dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+::testing::AssertionResult shows(PtyProgram& program, std::string_view text) {
+  return reaches(
+      program, [text](const TermScreen& s) { return s.find(text).has_value(); }, text);
+}
+::testing::AssertionResult showsInRow(PtyProgram& program, int row, std::string_view text,
+                                      Ms timeout = kWineStep) {
+  return reaches(
+      program,
+      [row, text](const TermScreen& s) { return s.rowText(row).find(text) != std::string::npos; },
+      text, timeout);
+}
+::testing::AssertionResult gone(PtyProgram& program, std::string_view text) {
+  return reaches(
+      program, [text](const TermScreen& s) { return !s.find(text); }, text);
 }
 
 bool rowHas(PtyProgram& program, int row, std::string_view text) {
@@ -45,53 +77,56 @@ bool rowHas(PtyProgram& program, int row, std::string_view text) {
 
 TEST(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
   PtyProgram program(underWine());
-  ASSERT_TRUE(program.waitForText(1, kHelpKeyLabel, kWineStart)) << program.dump();
-  ASSERT_TRUE(waitsForEntry(program));
+  ASSERT_TRUE(showsInRow(program, kEntryRow, std::string(kEntryMarker), kWineStart));
+  EXPECT_EQ(program.rowText(1, 1, 12), kHelpKeyLabel);
   EXPECT_EQ(program.rowText(1, 13, 66), kTitle);
   EXPECT_TRUE(rowColoursAre(program, 1, 1, 12, kGreen, 0));  // green on black
   EXPECT_TRUE(rowColoursAre(program, 1, 13, 66, 0, 7));      // black on light grey
   EXPECT_TRUE(rowColoursAre(program, 2, 1, 80, 15, 1));      // white on blue
 
   // Branch 1's IW and Rm0, then branch 2's IW.
-  ASSERT_TRUE(typedIntoEntry(program, "100"));
+  program.send("100");
+  ASSERT_TRUE(showsInRow(program, kEntryRow, "100▄"));
   program.send(keys::Enter);
   program.send("2.5");
   program.send(keys::Enter);
   program.send("-40");
-  ASSERT_TRUE(program.waitForText(kEntryRow, "-40▄")) << program.dump();
+  ASSERT_TRUE(showsInRow(program, kEntryRow, "-40▄"));
   EXPECT_EQ(program.rowText(kEntryRow, kEntryCol, kEntryCol + 2), "100");
   EXPECT_TRUE(rowHas(program, kEntryRow, "│ 2.5")) << program.dump();
 
-  ASSERT_TRUE(opens(program, keys::F1, kInputHelpText));
+  program.send(keys::F1);
+  ASSERT_TRUE(shows(program, kInputHelpText));
   EXPECT_TRUE(program.screen().find(kHelpHint)) << program.dump();
-  ASSERT_TRUE(closes(program, keys::Esc, kInputHelpText));
+  program.send(keys::Esc);
+  ASSERT_TRUE(gone(program, kInputHelpText));
   EXPECT_TRUE(rowHas(program, kEntryRow, "-40▄")) << "the entry as it was" << program.dump();
 
-  ASSERT_TRUE(menuOpen(program));
+  program.send(keys::F10);
+  ASSERT_TRUE(shows(program, kMenuTitle));
   program.send(keys::Enter);
-  ASSERT_TRUE(program.waitForScreenText("Нажмите любую клавишу")) << program.dump();
+  ASSERT_TRUE(shows(program, "Нажмите любую клавишу"));
   EXPECT_TRUE(program.screen().find(kCredit)) << program.dump();
   // Documents of Wine's user: both report files are named in the record.
   EXPECT_TRUE(program.screen().find("Отчет: C:\\")) << program.dump();
   EXPECT_TRUE(program.screen().find("Таблица значений (CSV): C:\\")) << program.dump();
   EXPECT_TRUE(program.running()) << "waits for the key";
   program.send(" ");
-  EXPECT_EQ(program.waitExit(kWineStart), ExitStatus::exitedWith(0)) << program.dump();
+  EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0)) << program.dump();
 }
 
 // The pseudo-terminal turns Ctrl+C into a signal, which Wine hands to the
 // program as the console's Ctrl+C event.
 TEST(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
   PtyProgram program(underWine());
-  ASSERT_TRUE(program.waitForText(1, kHelpKeyLabel, kWineStart)) << program.dump();
-  ASSERT_TRUE(waitsForEntry(program));
+  ASSERT_TRUE(showsInRow(program, kEntryRow, std::string(kEntryMarker), kWineStart));
   for (const char* value : {"1", "2", "3", "4", "5", "6"}) {
     program.send(value);
     program.send(keys::Enter);
   }
-  ASSERT_TRUE(program.waitForScreenText(kApproximationTitle)) << program.dump();
+  ASSERT_TRUE(shows(program, kApproximationTitle));
   program.send(keys::CtrlC);
-  ASSERT_TRUE(program.waitForScreenText("Нажмите любую клавишу")) << program.dump();
+  ASSERT_TRUE(shows(program, "Нажмите любую клавишу"));
   // The input table of the record, over the last screen (Wine's console does
   // not draw the user's screen buffer again).
   EXPECT_TRUE(program.screen().find("║ 1     │ 2    │ 3     │ 4    │ 5     │ 6    ║"))
@@ -99,7 +134,7 @@ TEST(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
   EXPECT_TRUE(program.screen().find("Отчет: C:\\")) << program.dump();
   program.send(" ");
   // STATUS_CONTROL_C_EXIT, 0xC000013A, as far as a Unix exit status holds it.
-  EXPECT_EQ(program.waitExit(kWineStart), ExitStatus::exitedWith(0x3A)) << program.dump();
+  EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0x3A)) << program.dump();
 }
 
 }  // namespace
