@@ -137,8 +137,9 @@ void ConsoleTerminal::State::takeOver() {
 // where the console lets them (conhost); a terminal that keeps its own size
 // (Windows Terminal) gets the screen centred, or the too-small message.
 void ConsoleTerminal::State::sizeTo80x25() {
+  // Only colours that can be given back are changed.
   CONSOLE_SCREEN_BUFFER_INFOEX info{};
-  if (console.getInfo(own, info)) {
+  if (haveInfo && console.getInfo(own, info)) {
     const auto palette = wincon::vgaColorTable();
     std::copy(palette.begin(), palette.end(), info.ColorTable);
     info.wAttributes = 0x07;

@@ -143,6 +143,16 @@ TEST(ConsoleTerminal, EveryWayOutGivesTheConsoleBackAsTheUserHadIt) {
   }
 }
 
+TEST(ConsoleTerminal, ColoursThatCannotBeReadAreNotChanged) {
+  FakeConsole c;
+  c.userInfoFails = true;
+  const auto colors = c.colors;
+  ConsoleTerminal t(c, nullptr, {});
+  EXPECT_EQ(c.colors, colors) << "they could not be given back";
+  t.restore();
+  EXPECT_EQ(c.colors, colors);
+}
+
 TEST(ConsoleTerminal, CtrlCWakesTheWaitEndsTheProgramAndIsLeftToWindowsAfterTheEnd) {
   FakeConsole c;
   UserConsole user(c);

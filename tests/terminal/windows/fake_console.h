@@ -58,6 +58,7 @@ class FakeConsole final : public wincon::ConsoleApi {
   HANDLE active = nullptr;
   bool acceptsSequences = true;  // ENABLE_VIRTUAL_TERMINAL_PROCESSING is taken
   bool givesBuffers = true;
+  bool userInfoFails = false;  // GetConsoleScreenBufferInfoEx on the user's buffer
   DWORD processes = 1;
 
   std::map<HANDLE, Buffer> buffers;
@@ -122,6 +123,7 @@ class FakeConsole final : public wincon::ConsoleApi {
     return true;
   }
   bool getInfo(HANDLE buffer, CONSOLE_SCREEN_BUFFER_INFOEX& info) override {
+    if (buffer == user_ && userInfoFails) return false;
     const Buffer& b = buffers.at(buffer);
     info = CONSOLE_SCREEN_BUFFER_INFOEX{};
     info.cbSize = sizeof info;
