@@ -43,14 +43,24 @@ TEST(TypedAhead, AnEndingSignalEndsTheProgramDuringAnEndlessPaste) {
   const std::string piece(4 << 10, '7');
   for (int i = 0; i < 512; ++i) p.send(piece);  // 2 MB before the signal
   p.kill(SIGINT);
+  // The paste goes on until the program has ended; it must end while the
+  // paste still flows, not only once it stops.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (p.running() && std::chrono::steady_clock::now() < giveUp) {
+  bool endedDuringThePaste = false;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (!p.running()) {
+      endedDuringThePaste = true;
+      break;
+    }
     try {
       p.send(piece);
     } catch (const std::runtime_error&) {
-      break;  // no more input taken: the program has ended (or waitExit tells otherwise)
+      // No more input taken: the program has ended, or waitExit tells otherwise.
+      endedDuringThePaste = !p.running() || p.waitExit(Ms(100)).has_value();
+      break;
     }
   }
+  EXPECT_TRUE(endedDuringThePaste);
   EXPECT_EQ(p.waitExit(), ExitStatus::killedBy(SIGINT));
   EXPECT_EQ(p.terminalRestoreFault(), "");
 }
