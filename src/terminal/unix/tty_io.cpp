@@ -96,4 +96,10 @@ std::optional<bool> linuxConsoleInUtf8(int fd) {
 #endif
 }
 
+int unsentOutput(int fd) {
+  int unsent = 0;
+  if (::ioctl(fd, TIOCOUTQ, &unsent) != 0 || unsent < 0) return 0;
+  return unsent;
+}
+
 }  // namespace magcircuit

@@ -46,4 +46,8 @@ std::function<int()> linuxModifierProbe(int fd);
 // the console is put in together with its UTF-8 output. Empty elsewhere.
 std::optional<bool> linuxConsoleInUtf8(int fd);
 
+// Bytes written to the terminal that the line has not sent yet (a local
+// pseudo-terminal or a serial line tells); 0 where it cannot be seen.
+int unsentOutput(int fd);
+
 }  // namespace magcircuit

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "terminal/charset.h"
+#include "terminal/frame_gate.h"
 #include "terminal/unix/held_keys.h"
 #include "terminal/unix/keydecoder.h"
 #include "terminal/unix/signals.h"
@@ -24,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 
 constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
+// How often a frame held back behind unsent output looks at the line again.
+constexpr auto kBacklogRecheck = std::chrono::milliseconds(5);
 // Button presses and releases reported (1000), in the SGR form (1006), which
 // has no limit on the column and cannot be mistaken for typed text. Shift
 // with a drag still selects text in the terminals that report.
@@ -75,6 +78,7 @@ struct TtyTerminal::State {
   void takeOver();
   std::vector<int> takeSignals();
   void sendFrame(const std::string& bytes);
+  void showLatest();
   void sendWhole(const std::string& bytes);
   void readInput();
   void placeClicks(std::vector<Key>& decoded);
@@ -101,6 +105,9 @@ struct TtyTerminal::State {
   bool kittyKeys = false;   // the kitty keyboard protocol's first level is pushed
   bool syncFrames = false;  // frames are bracketed in synchronized output
   std::optional<TimePoint> nextBlink;
+  FrameGate frames{[this] { return unsentOutput(output.fd()); }};
+  // When a frame held back behind unsent output looks at the line again.
+  std::optional<TimePoint> nextBacklogCheck;
 };
 
 TtyTerminal::State::State(TtyOptions options)
@@ -253,16 +260,32 @@ void TtyTerminal::State::handleSignals() {
   }
 }
 
+void TtyTerminal::State::showLatest() {
+  nextBacklogCheck.reset();
+  if (const std::optional<Screen> frame = frames.due()) {
+    sendFrame(renderer.render(*frame));
+  } else if (frames.waiting()) {
+    nextBacklogCheck = Clock::now() + kBacklogRecheck;
+  }
+}
+
 std::optional<TimePoint> TtyTerminal::State::nextTimer() const {
-  return earliest(earliest(decoder.deadline(), nextBlink), beeper.nextBell());
+  return earliest(earliest(earliest(decoder.deadline(), nextBlink), beeper.nextBell()),
+                  nextBacklogCheck);
 }
 
 void TtyTerminal::State::runTimers(TimePoint now) {
   expireDecoder(now);
+  if (nextBacklogCheck && *nextBacklogCheck <= now) showLatest();
   if (nextBlink && *nextBlink <= now) {
-    sendWhole(renderer.toggleBlink());
-    // Steady steps; after a long busy spell the next toggle is a full step away.
-    nextBlink = std::max(*nextBlink + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
+    if (frames.lineBusy()) {
+      // A toggle behind unsent output would only pile up: it waits for the line.
+      nextBlink = now + kBacklogRecheck;
+    } else {
+      sendWhole(renderer.toggleBlink());
+      // Steady steps; after a long busy spell the next toggle is a full step away.
+      nextBlink = std::max(*nextBlink + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
+    }
   }
   ringDueBell(now);
 }
@@ -333,7 +356,8 @@ bool TtyTerminal::outputGone() const {
 
 void TtyTerminal::present(const Screen& screen) {
   if (!state_->session.active()) return;
-  state_->sendFrame(state_->renderer.render(screen));
+  state_->frames.offer(screen);
+  state_->showLatest();
 }
 
 void TtyTerminal::takeKeys(std::vector<Key>& out) {
