@@ -36,6 +36,13 @@ class Renderer {
     repeats_ = repeatCharacter;
   }
 
+  // Colours are to be written another way from now on (a terminal's late
+  // answer vouched for more): everything is drawn again in them.
+  std::string changeColorMode(ColorMode mode) {
+    mode_ = mode;
+    return repaint(size_);
+  }
+
   // The bytes that bring the terminal to this frame; empty when nothing changed.
   std::string render(const Screen& screen);
   // Flips the blink phase and repaints the blinking cells of the last frame.
@@ -56,6 +63,7 @@ class Renderer {
   bool blinking() const { return blinking_; }
   bool blinkVisible() const { return blinkVisible_; }
   TermSize size() const { return size_; }
+  ColorMode colorMode() const { return mode_; }
 
  private:
   Cell shownAs(Cell cell) const;

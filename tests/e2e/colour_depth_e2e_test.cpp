@@ -40,5 +40,23 @@ TEST(ColourDepth, EachEnvironmentGetsTheColoursItVouchesFor) {
   }
 }
 
+// A terminal that says so when asked (its answer to the capability query for
+// RGB) gets the VGA colours from then on, drawn again at once; the answer is
+// no key.
+TEST(ColourDepth, ALateAnswerRepaintsInExactColours) {
+  PtyProgram p(RunOptions().withTerm("xterm"));
+  ASSERT_TRUE(waitsForEntry(p));
+  ASSERT_NE(p.rawOutput().find("\x1bP+q524742\x1b\\"), std::string::npos);
+  ASSERT_EQ(p.rawOutput().find(kVgaBlueBackground), std::string::npos);
+  p.send("\x1bP1+r524742=382F382F38\x1b\\");
+  EXPECT_TRUE(p.waitUntil([&p](const TermScreen&) {
+    return p.rawOutput().find(kVgaBlueBackground) != std::string::npos;
+  }));
+  ASSERT_TRUE(p.settle());
+  EXPECT_TRUE(p.screen().rowAttrIs(4, 1, 80, kWhiteOnBlue)) << p.screen().dumpAttrs(4, 4);
+  EXPECT_EQ(p.rowText(kEntryRow, kEntryCol, kEntryCol + 1), std::string(kEntryMarker) + " ");
+  EXPECT_TRUE(finishChosen(p));
+}
+
 }  // namespace
 }  // namespace magcircuit::e2e

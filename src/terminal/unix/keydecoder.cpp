@@ -164,6 +164,7 @@ bool KeyDecoder::escape(unsigned char byte, std::vector<Key>& out) {
     case '^':
     case '_':
       state_ = State::String;
+      stringStart_.clear();
       return true;
     default:
       break;
@@ -331,6 +332,19 @@ bool KeyDecoder::takeAnswer(unsigned char final) {
   return true;
 }
 
+bool KeyDecoder::takeCapabilityAnswer() {
+  // 1+r name=value for a capability the terminal has, 0+r name for one it lacks.
+  if (introducer_ != 'P') return false;
+  const std::string_view text = stringStart_;
+  if (!text.starts_with("1+r") && !text.starts_with("0+r")) return false;
+  // RGB and Tc in hexadecimal, as the query names them.
+  const std::string_view name = text.substr(3);
+  if (text[0] == '1' && (name.starts_with("524742") || name.starts_with("5463"))) {
+    reports_.push_back({TerminalReport::Kind::DirectColour, 1});
+  }
+  return true;
+}
+
 void KeyDecoder::mouseReport(int button, int col, int row, bool press, std::vector<Key>& out) {
   // Only a press of the left button, with or without modifiers, clicks.
   if (press && (button & ~kMouseModifiers) == 0 && row > 0 && col > 0) {
@@ -357,7 +371,7 @@ void KeyDecoder::emitName(keymap::KeyName name, std::vector<Key>& out) {
 
 bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
   if (state_ == State::StringEsc) {
-    out.push_back(unknownKey());
+    if (!takeCapabilityAnswer()) out.push_back(unknownKey());
     if (byte == '\\') {  // ST ends the string
       toGround();
       return true;
@@ -371,6 +385,10 @@ bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
     return false;
   }
   bare_ = false;
+  constexpr std::size_t kKeptOfString = 32;
+  if (introducer_ == 'P' && byte != kEscByte && stringStart_.size() < kKeptOfString) {
+    stringStart_ += static_cast<char>(byte);
+  }
   if (byte == kEscByte) {
     state_ = State::StringEsc;
   } else if (byte == kBel && introducer_ == ']') {

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -104,6 +105,7 @@ struct TerminalReport {
     DeviceAttributes,  // ESC [ ? ... c: the answer that ends every query
     Mode,              // ESC [ ? mode ; state $ y: a private mode's state
     Signal,            // Ctrl+C, Ctrl+Z or Ctrl+\ in the kitty protocol
+    DirectColour,      // ESC P 1 + r RGB (or Tc) ESC \: 24-bit colours
   };
   Kind kind;
   int value = 0;  // the flags, the mode number, the signal
@@ -157,6 +159,8 @@ class KeyDecoder {
   void mouseReport(int button, int col, int row, bool press, std::vector<Key>& out);
   // A private-marked or intermediate sequence that answers a query.
   bool takeAnswer(unsigned char final);
+  // A device control string that answers a capability query.
+  bool takeCapabilityAnswer();
   void emitName(keymap::KeyName name, std::vector<Key>& out);
   void abandon(std::vector<Key>& out);
   void toGround();
@@ -179,7 +183,9 @@ class KeyDecoder {
   bool intermediate_ = false;
   int mouseBytesLeft_ = 0;
   std::array<int, 3> mouseBytes_{};
-  std::vector<TerminalReport> reports_;  // an X10 report's button, column and row bytes
+  std::vector<TerminalReport> reports_;
+  // The start of a device control string, enough to know a capability answer.
+  std::string stringStart_;  // an X10 report's button, column and row bytes
   char32_t utf8Code_ = 0;
   char32_t utf8Min_ = 0;
   int utf8Left_ = 0;

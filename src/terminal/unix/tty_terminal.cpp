@@ -33,10 +33,11 @@ constexpr auto kBacklogRecheck = std::chrono::milliseconds(5);
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 // Asked with the first frame, never waited for: whether the terminal speaks
-// the kitty keyboard protocol, fenced by the primary device attributes,
-// which every terminal answers, so that a terminal that ignores the first
-// question is known by the second answer coming alone.
-constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
+// the kitty keyboard protocol, knows synchronized output (DECRQM 2026) and
+// takes 24-bit colours (XTGETTCAP RGB), fenced by the primary device
+// attributes, which every terminal answers, so that a terminal that ignores
+// the questions is known by that answer coming alone.
+constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1bP+q524742\x1b\\\x1b[c";
 // Synchronized output: a frame bracketed so, where the terminal knows mode
 // 2026, is shown whole or not at all, so a growing window never tears.
 constexpr std::string_view kFrameBegin = "\x1b[?2026h";
@@ -145,6 +146,14 @@ void TtyTerminal::State::takeReports() {
         // Set or reset, the terminal knows the mode (0 and 4: it does not).
         if (report.value == kSyncMode && (report.state == 1 || report.state == 2)) {
           syncFrames = true;
+        }
+        break;
+      case TerminalReport::Kind::DirectColour:
+        // The terminal itself vouches for 24-bit colours (tmux for itself
+        // too); screen passes none on, whatever stands behind it.
+        if (renderer.colorMode() != ColorMode::TrueColor && !profile.term.starts_with("screen") &&
+            !profile.linuxConsole()) {
+          sendFrame(renderer.changeColorMode(ColorMode::TrueColor));
         }
         break;
       case TerminalReport::Kind::DeviceAttributes:

@@ -488,11 +488,17 @@ TEST(KeyDecoder, AnswersAndSignalKeysAreReportsNotKeys) {
     TerminalReport report;
   };
   const ReportCase cases[] = {
-      {"\x1b[?0u", {Kind::KittyFlags, 0}},        {"\x1b[?1u", {Kind::KittyFlags, 1}},
-      {"\x1b[?62;22c", {Kind::DeviceAttributes}}, {"\x1b[?65;1;9c", {Kind::DeviceAttributes}},
-      {"\x1b[?2026;2$y", {Kind::Mode, 2026, 2}},  {"\x1b[?2026;0$y", {Kind::Mode, 2026, 0}},
-      {"\x1b[99;5u", {Kind::Signal, SIGINT}},     {"\x1b[122;5u", {Kind::Signal, SIGTSTP}},
+      {"\x1b[?0u", {Kind::KittyFlags, 0}},
+      {"\x1b[?1u", {Kind::KittyFlags, 1}},
+      {"\x1b[?62;22c", {Kind::DeviceAttributes}},
+      {"\x1b[?65;1;9c", {Kind::DeviceAttributes}},
+      {"\x1b[?2026;2$y", {Kind::Mode, 2026, 2}},
+      {"\x1b[?2026;0$y", {Kind::Mode, 2026, 0}},
+      {"\x1b[99;5u", {Kind::Signal, SIGINT}},
+      {"\x1b[122;5u", {Kind::Signal, SIGTSTP}},
       {"\x1b[92;5u", {Kind::Signal, SIGQUIT}},
+      {"\x1bP1+r524742=382F382F38\x1b\\", {Kind::DirectColour, 1}},
+      {"\x1bP1+r5463\x1b\\", {Kind::DirectColour, 1}},
   };
   for (const ReportCase& c : cases) {
     KeyDecoder decoder;
@@ -501,6 +507,14 @@ TEST(KeyDecoder, AnswersAndSignalKeysAreReportsNotKeys) {
     EXPECT_EQ(keys, (Keys{ch('1'), ch('2')})) << printable(c.bytes);
     EXPECT_EQ(decoder.takeReports(), std::vector<TerminalReport>{c.report}) << printable(c.bytes);
     EXPECT_TRUE(decoder.takeReports().empty());
+  }
+  // A capability the terminal lacks, or another one, is taken out silently.
+  for (const std::string answer : {"\x1bP0+r524742\x1b\\", "\x1bP1+r636F6C6F7273=323536\x1b\\"}) {
+    KeyDecoder lacking;
+    Keys none;
+    lacking.feed("1" + answer + "2", t0, none);
+    EXPECT_EQ(none, (Keys{ch('1'), ch('2')})) << printable(answer);
+    EXPECT_TRUE(lacking.takeReports().empty()) << printable(answer);
   }
   // Cut between reads like any sequence.
   KeyDecoder decoder;
