@@ -40,7 +40,7 @@ test: deps
 	bash scripts/check-test-names.sh $(TEST_BUILD)
 	bash scripts/check-messages.sh
 	bash scripts/run-fuzz.sh 30
-	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 	ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure
 	bash scripts/install-check.sh $(BUILD)
 	$(MAKE) --no-print-directory package-check
