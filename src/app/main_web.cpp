@@ -1,38 +1,25 @@
 // The program in a browser page: each run ends on a page with the record of
 // the work as text, the report and the table of values to save, and a button
 // that starts the next run.
-#include <exception>
 #include <memory>
 #include <string>
 
-#include "app/main_sequence.h"
+#include "app/program_end.h"
 #include "app/report_format.h"
-#include "app/work_end.h"
-#include "app/work_record.h"
-#include "core/unwind.h"
 #include "terminal/web/web_terminal.h"
 
 using namespace magcircuit;
 
 namespace {
 
-constexpr const char* kFaultReport =
-    "magcircuit: в расчете произошло деление на ноль или переполнение.\n"
-    "Проверьте исходные данные.\n";
+// A page is never stopped from outside: nothing the backend throws ends a run.
+struct NoBackendEnd {};
 
 // Runs the program once and returns the text its end page shows.
 std::string runOnce(Program& program) {
-  try {
-    runProgram(program);
-    return endRecord(program.log);
-  } catch (const ArithmeticFault&) {
-    closeRunLog(program, CalculationState::ArithmeticFault);
-    return workOnScreen(program.log) + kFaultReport;
-  } catch (const ProgrammingError& e) {
-    return "magcircuit: internal error: " + e.what + "\n";
-  } catch (const std::exception& e) {
-    return std::string("magcircuit: internal error: ") + e.what() + "\n";
-  }
+  const Outcome outcome =
+      runForOutcome<NoBackendEnd>(program, [](const NoBackendEnd&) { return Outcome{}; });
+  return outcome.out + outcome.err;
 }
 
 }  // namespace
