@@ -75,6 +75,18 @@ std::string utf8Path(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+// Creates the file unless a file of that name exists already, and tells
+// whether one did. Any other failure is left to the report files to tell.
+bool alreadyTaken(const std::filesystem::path& path) {
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return false;
+  }
+  return ::GetLastError() == ERROR_FILE_EXISTS;
+}
+
 // The report files: those the command line names, or, for a student who
 // started the program by a double click and asked for none, both in
 // Documents, named by the time the run began. The record names them.
@@ -87,9 +99,17 @@ ReportPlan reportPlan(const CommandLine& line, bool ownConsole) {
   if (!ownConsole || !plan.report.empty() || !plan.table.empty()) return plan;
   const std::optional<std::filesystem::path> folder = documentsFolder();
   if (!folder) return plan;
-  const std::string name = "magcircuit-" + timeStamp(WallClock::now());
-  plan.report = utf8Path(*folder / (name + ".txt"));
-  plan.table = utf8Path(*folder / (name + ".csv"));
+  const std::string stamp = "magcircuit-" + timeStamp(WallClock::now());
+  // Two runs started in the same second must not share their files: the
+  // first free name ("-2", "-3" ... after the time) is taken by creating
+  // its report file at once, so a run that starts beside this one skips it.
+  for (int n = 1; n < 100; ++n) {
+    const std::string name = n == 1 ? stamp : stamp + "-" + std::to_string(n);
+    if (alreadyTaken(*folder / (name + ".txt"))) continue;
+    plan.report = utf8Path(*folder / (name + ".txt"));
+    plan.table = utf8Path(*folder / (name + ".csv"));
+    break;
+  }
   return plan;
 }
 
