@@ -45,7 +45,8 @@ class Renderer {
 
   // The bytes that bring the terminal to this frame; empty when nothing changed.
   std::string render(const Screen& screen);
-  // Flips the blink phase and repaints the blinking cells of the last frame.
+  // Flips the blink phase and repaints the blinking characters of the last
+  // frame; the blanks between them are left as they are.
   std::string toggleBlink();
   // The terminal has a new size: everything is drawn again.
   std::string resize(TermSize size);
@@ -59,7 +60,8 @@ class Renderer {
   // The cell of the screen shown at a terminal cell (both from 1), for a
   // mouse click; nullopt where no cell of the screen is shown.
   std::optional<std::pair<int, int>> screenCellAt(int termRow, int termCol) const;
-  // The last frame has cells with the blink bit, so the blink timer must run.
+  // The last frame has visible cells with the blink bit (blanks do not
+  // count), so the blink timer must run.
   bool blinking() const { return blinking_; }
   bool blinkVisible() const { return blinkVisible_; }
   TermSize size() const { return size_; }

@@ -106,14 +106,18 @@ TEST(Calculation, StudentReadsTheCurveUntilTheErrorsAreSmall) {
   // The final prompt's marker over the first blank of the message.
   EXPECT_EQ(program.rowText(25, 2, 79), kCalculationEnded.substr(1));
   EXPECT_EQ(program.cellAt(25, 1).attr(), kBlackOnGrey);
-  // The message blinks: dark grey on green, then green on green.
+  // The message blinks: dark grey on green, then its letters green on green;
+  // the blanks between them are left dark grey on green, which looks the same.
   const auto letterIn = [](int fg) {
     return [fg](const TermScreen& s) { return s.cellAt(25, 20).fg == fg; };
   };
   ASSERT_TRUE(program.waitUntil(letterIn(kDarkGrey))) << program.screen().dumpAttrs(25, 25);
   EXPECT_TRUE(program.screen().rowAttrIs(25, 2, 79, kDarkGreyOnGreen, &where)) << where;
   ASSERT_TRUE(program.waitUntil(letterIn(kGreen))) << program.screen().dumpAttrs(25, 25);
-  EXPECT_TRUE(program.screen().rowAttrIs(25, 2, 79, kGreenOnGreen, &where)) << where;
+  for (int col = 2; col <= 79; ++col) {
+    const CellView cell = program.cellAt(25, col);
+    EXPECT_EQ(cell.attr(), cell.ch == " " ? kDarkGreyOnGreen : kGreenOnGreen) << "column " << col;
+  }
 
   program.send(keys::Enter);
   EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(0)) << program.dump();

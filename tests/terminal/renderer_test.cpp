@@ -235,7 +235,9 @@ void expectShows(const MiniTerminal& term, const Screen& screen, bool blinkVisib
       const Cell want = screen.at(row, col);
       const TermCell& got = term.at(row + row0 - 1, col + col0 - 1);
       const int bg = (want.attr >> 4) & 7;
-      const int fg = (want.attr & 0x80) && !blinkVisible ? bg : want.attr & 15;
+      // A blank shows its own colours in both blink phases.
+      const bool blank = want.ch == ' ' || want.ch == 0x00 || want.ch == 0xFF;
+      const int fg = (want.attr & 0x80) && !blinkVisible && !blank ? bg : want.attr & 15;
       const bool same = got.glyph == utf8(std::string(1, static_cast<char>(want.ch))) &&
                         shownColour(got.fg, got.bold) == fg && shownColour(got.bg, false) == bg;
       if (!same) {
@@ -444,6 +446,57 @@ TEST(Renderer, BlinkingCellsAloneAreRepaintedHiddenThenShown) {
   term.feed(r.toggleBlink());
   EXPECT_EQ(term.written, (std::set<std::pair<int, int>>{{25, 5}, {25, 6}}));
   expectShows(term, screen, true);
+}
+
+// The final prompt's shape: letters a blank apart, wider gaps, and blinking
+// blanks to both sides. A toggle sends the letters; the blanks look the same
+// in both phases, so the padding and the wide gap are never sent, and a
+// narrow gap only where writing it again is cheaper than jumping over it.
+TEST(Renderer, ABlinkToggleSendsTheLettersNotTheBlanksBetweenThem) {
+  const std::string text = "          A B   C                    D E          ";
+  for (ColorMode mode : kAllModes) {
+    for (bool shortcuts : {false, true}) {
+      SCOPED_TRACE(std::to_string(int(mode)) + (shortcuts ? " with erases and repeats" : ""));
+      Renderer r = makeRenderer(mode);
+      r.setShortcuts(shortcuts, shortcuts);
+      MiniTerminal term(kCols, kRows);
+      Screen screen = filled(0x1F);
+      for (std::size_t i = 0; i < text.size(); ++i)
+        screen.at(25, 2 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(text[i]), 0xA8};
+      term.feed(r.render(screen));
+      std::set<std::pair<int, int>> letters;
+      for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ') letters.insert({25, 2 + static_cast<int>(i)});
+      for (bool visible : {false, true}) {
+        const std::string bytes = r.toggleBlink();
+        term.feed(bytes);
+        ASSERT_EQ(r.blinkVisible(), visible);
+        expectShows(term, screen, visible);
+        for (const auto& cell : letters) EXPECT_TRUE(term.written.count(cell)) << cell.second;
+        for (const auto& [row, col] : term.written) {
+          if (letters.count({row, col})) continue;
+          int left = col, right = col;
+          while (left > 1 && !letters.count({row, left - 1})) --left;
+          while (right < kCols && !letters.count({row, right + 1})) ++right;
+          // A jump costs at least four bytes ("ESC [ n G").
+          const bool narrowGap =
+              left > 2 && right - left + 1 < 4 && letters.count({row, right + 1});
+          EXPECT_TRUE(narrowGap) << "blank at column " << col;
+        }
+        EXPECT_EQ(bytes.find("X"), std::string::npos) << "blanks erased";
+      }
+    }
+  }
+}
+
+TEST(Renderer, BlanksAloneWithTheBlinkBitDoNotBlink) {
+  Renderer r = makeRenderer(ColorMode::Ansi16);
+  Screen screen = filled(0x1F);
+  screen.at(25, 5) = Cell{' ', 0xA8};
+  screen.at(25, 6) = Cell{0xFF, 0xA8};
+  (void)r.render(screen);
+  EXPECT_FALSE(r.blinking());
+  EXPECT_EQ(r.toggleBlink(), "");
 }
 
 TEST(Renderer, WithoutBlinkingCellsThereIsNothingToToggle) {
