@@ -20,7 +20,8 @@ class ReportFiles {
   bool empty() const { return files_.empty(); }
 
   // Writes every file from the log as it is now (at the start: empty).
-  // Returns "'path': reason" for the first file that cannot be written.
+  // Returns "'path': reason" for the first file that cannot be written;
+  // the files written before it are then put back as they were.
   std::optional<std::string> create(const RunLog& log);
 
   // Writes every file again; a failure is kept for failures().

@@ -116,6 +116,20 @@ TEST_F(ScratchFolder, ReportFilesNameTheFirstThatCannotBeCreated) {
   EXPECT_EQ(files.create(RunLog{}), "'" + path("none/state.txt") + "': No such file or directory");
 }
 
+// The program refuses to start then, so the files it could write are put
+// back as they were: an earlier run's report keeps its work, a new file
+// does not stay behind.
+TEST_F(ScratchFolder, ARefusedStartLeavesEveryFileAsItWas) {
+  ASSERT_EQ(replaceFile(path("old.txt"), "the work of an earlier run\n"), std::nullopt);
+  ReportFiles files;
+  files.add(path("old.txt"), logSize);
+  files.add(path("new.txt"), logState);
+  files.add(path("none/state.txt"), logState);
+  EXPECT_NE(files.create(RunLog{}), std::nullopt);
+  EXPECT_EQ(contentsOf(path("old.txt")), "the work of an earlier run\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"old.txt"});
+}
+
 }  // namespace
 }  // namespace magcircuit
 #endif
