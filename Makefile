@@ -92,10 +92,11 @@ clean:
 bench:
 	bash scripts/install-deps.sh
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMAGCIRCUIT_BENCH=ON >/dev/null
-	cmake --build build-bench -j $(JOBS) --target magcircuit bench_render bench_compare bench_terminal
+	cmake --build build-bench -j $(JOBS) --target magcircuit bench_render bench_compare bench_terminal bench_slow_link
 	./build-bench/bench/bench_render
 	./build-bench/bench/bench_compare
 	./build-bench/bench/bench_terminal
+	./build-bench/bench/bench_slow_link
 	bash tests/web/build-page.sh . build-bench/web-page
 	cd tests/web && npm ci --no-audit --no-fund --prefer-offline >/dev/null
 	MAGCIRCUIT_PAGE=$(CURDIR)/build-bench/web-page/index.html node bench/web/page_bench.mjs

@@ -12,6 +12,7 @@
 
 #include <curses.h>
 
+#include "curses_colours.h"
 #include "screen/cp866.h"
 
 namespace magcircuit::bench {
@@ -19,16 +20,11 @@ namespace {
 
 constexpr std::uint8_t kBlinkBit = 0x80;
 
-// Pair 0 is curses' default colours; the attribute's colours take 1..128.
-short pairOf(int fg, int bg) {
-  return static_cast<short>(1 + bg * 16 + fg);
-}
-
 cchar_t cursesCell(Cell cell) {
   wchar_t text[2] = {static_cast<wchar_t>(cp866ToUnicode(cell.ch)), L'\0'};
   const attr_t attrs = (cell.attr & kBlinkBit) ? A_BLINK : A_NORMAL;
   cchar_t out{};
-  setcchar(&out, text, attrs, pairOf(cell.attr & 0x0F, (cell.attr >> 4) & 0x07), nullptr);
+  setcchar(&out, text, attrs, cursesPairOf(cell.attr & 0x0F, (cell.attr >> 4) & 0x07), nullptr);
   return out;
 }
 
@@ -52,12 +48,7 @@ CursesReference::CursesReference(const char* termType, ColorNaming colors) {
   // curses at its leanest: pair 0 is the terminal's own colours, so the
   // reset that ends every refresh is short.
   use_default_colors();
-  for (int bg = 0; bg < 8; ++bg) {
-    for (int fg = 0; fg < 16; ++fg) {
-      init_pair(pairOf(fg, bg), static_cast<short>(terminalIndexOf(fg, colors)),
-                static_cast<short>(terminalIndexOf(bg, colors)));
-    }
-  }
+  initCursesPairs(colors);
   // Like the program: the cursor hidden, never parked after a frame.
   curs_set(0);
   leaveok(stdscr, TRUE);

@@ -12,7 +12,7 @@
 
 namespace magcircuit::bench {
 
-PtyChild::PtyChild() {
+PtyChild::PtyChild(const char* binary, const char* argument) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
@@ -27,7 +27,8 @@ PtyChild::PtyChild() {
     std::exit(1);
   }
   if (pid_ == 0) {
-    execle(MAGCIRCUIT_BINARY, MAGCIRCUIT_BINARY, static_cast<char*>(nullptr), env);
+    char* const argv[] = {const_cast<char*>(binary), const_cast<char*>(argument), nullptr};
+    execve(binary, argv, const_cast<char* const*>(env));
     _exit(127);
   }
 }
@@ -52,11 +53,15 @@ std::size_t PtyChild::sendWithin(std::string_view bytes, Ms wait) {
 }
 
 std::string PtyChild::readFor(Ms wait) {
+  return readAtMost(65536, wait);
+}
+
+std::string PtyChild::readAtMost(std::size_t most, Ms wait) {
   if (closed_) return {};
   pollfd p{master_, POLLIN, 0};
   if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return {};
   char buffer[65536];
-  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  const ssize_t n = ::read(master_, buffer, std::min(most, sizeof buffer));
   if (n <= 0) {  // the program has gone and the terminal with it
     closed_ = true;
     return {};

@@ -16,7 +16,9 @@ using Ms = std::chrono::milliseconds;
 
 class PtyChild {
  public:
-  PtyChild();   // exits the benchmark when the program cannot be started
+  // Exits the benchmark when the program cannot be started. Another binary
+  // (a yardstick) may be started the same way, with one argument.
+  explicit PtyChild(const char* binary = MAGCIRCUIT_BINARY, const char* argument = nullptr);
   ~PtyChild();  // ends the program
   PtyChild(const PtyChild&) = delete;
   PtyChild& operator=(const PtyChild&) = delete;
@@ -32,6 +34,10 @@ class PtyChild {
   std::size_t sendWithin(std::string_view bytes, Ms wait);
   // What comes within `wait`, at most one read's worth; empty when nothing came.
   std::string readFor(Ms wait);
+  // Like readFor, but never more than `most` bytes: the rest stays in the
+  // terminal for a later read, as on a line slower than the program.
+  std::string readAtMost(std::size_t most, Ms wait);
+  bool closed() const { return closed_; }
   // Reads until nothing has come for `quiet`; returns all of it.
   std::string settle(Ms quiet);
   void drainFor(Ms duration);

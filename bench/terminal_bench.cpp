@@ -6,6 +6,7 @@
 // what the program's own logic draws over the cell model.
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "frame_bytes.h"
 #include "frame_recorder.h"
 #include "pty_child.h"
+#include "screen/cp866.h"
 #include "session.h"
 
 using namespace magcircuit;
@@ -235,15 +237,51 @@ void escLatency(const Expected& expected, bool kitty) {
               latencies);
 }
 
+// The first screen as the bare curses program reads it: a code point and an
+// attribute byte a cell.
+std::string writeFrameFile(const Screen& screen) {
+  struct Record {
+    std::uint32_t codePoint;
+    std::uint8_t attr;
+  };
+  std::vector<Record> records;
+  for (const Cell& cell : screen.cells) records.push_back({cp866ToUnicode(cell.ch), cell.attr});
+  const std::string path = "/tmp/magcircuit-bench-frame-" + std::to_string(::getpid());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(records.data()),
+             static_cast<std::streamsize>(records.size() * sizeof(Record)));
+  return path;
+}
+
+// Medians of start to the complete first screen, ours and the bare curses
+// program's drawing the same screen, runs taken in turns; with its peak memory.
 void startToFirstFrame(const Expected& expected) {
-  std::vector<double> times;
-  for (int i = 0; i < 10; ++i) {
+  constexpr int kRuns = 20;
+  const std::string frameFile = writeFrameFile(expected.firstScreen);
+  std::vector<double> ours, bare;
+  long bareHwm = -1;
+  for (int i = 0; i < kRuns; ++i) {
     Watched w;
     const auto shown = w.readUntilShown(expected.firstScreen, Ms(5000));
     if (!shown) return cannotMeasure("start to first frame", "the first screen did not appear");
-    times.push_back(msBetween(w.child.started(), *shown));
+    ours.push_back(msBetween(w.child.started(), *shown));
+    Watched yardstick{PtyChild(BARE_CURSES_BINARY, frameFile.c_str())};
+    const auto drawn = yardstick.readUntilShown(expected.firstScreen, Ms(5000));
+    if (!drawn)
+      return cannotMeasure("start to first frame", "the bare curses program drew no frame");
+    bare.push_back(msBetween(yardstick.child.started(), *drawn));
+    yardstick.settle();
+    bareHwm = std::max(bareHwm, statusField(yardstick.child.pid(), "VmHWM"));
   }
-  printSpread("start to first frame (fork and exec to the first screen completely drawn)", times);
+  std::remove(frameFile.c_str());
+  printSpread("start to first frame (fork and exec to the first screen completely drawn)", ours);
+  printSpread("the same for a bare curses program drawing the same screen", bare);
+  std::sort(ours.begin(), ours.end());
+  std::sort(bare.begin(), bare.end());
+  std::printf(
+      "  start-up ratio, ours to bare curses (medians): %.2f; the bare program's peak "
+      "memory VmHWM %ld kB\n",
+      ours[kRuns / 2] / bare[kRuns / 2], bareHwm);
 }
 
 // First screen, the help opened and closed, the first values typed.

@@ -1,0 +1,253 @@
+// The built program behind a slow line: a pseudo-terminal whose reader takes
+// the program's output no faster than a serial line of 9600 or 2400 baud
+// would carry it (ten bits a byte). What the reader has taken reaches the
+// terminal emulator when the line has carried it, so "shown" is when a user
+// at the far end would see the screen.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "emulated_screen.h"
+#include "frame_recorder.h"
+#include "pty_child.h"
+#include "session.h"
+#include "terminal/renderer.h"
+
+using namespace magcircuit;
+using namespace magcircuit::bench;
+
+namespace {
+
+constexpr std::string_view kF1 = "\x1bOP";
+constexpr std::string_view kF10 = "\x1b[21~";
+constexpr Ms kQuiet{150};
+constexpr int kBaudRates[] = {9600, 2400};
+
+bool failed = false;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The reading end of a line of `baud`: a piece of output is taken only once
+// the line has carried the one before it.
+class SlowLine {
+ public:
+  SlowLine(PtyChild& child, EmulatedScreen& screen, int baud)
+      : child_(child), screen_(screen), bytesPerSecond_(baud / 10.0) {}
+
+  // Carries output until `done` holds for the emulator or `timeout` passes;
+  // returns when the last byte needed arrived.
+  template <typename Done>
+  std::optional<Clock::time_point> carryUntil(Done done, Ms timeout) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end && !child_.closed()) {
+      const std::string piece = child_.readAtMost(pieceSize(), Ms(20));
+      if (piece.empty()) continue;
+      lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) +
+                    std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(piece.size() / bytesPerSecond_));
+      std::this_thread::sleep_until(lineFreeAt_);
+      carried_ += piece.size();
+      feedWholeCharacters(piece);
+      if (done()) return Clock::now();
+    }
+    return std::nullopt;
+  }
+  std::size_t carried() const { return carried_; }
+  double seconds(std::size_t bytes) const { return bytes / bytesPerSecond_; }
+
+ private:
+  // About 10 ms of the line at a time.
+  std::size_t pieceSize() const {
+    return std::max<std::size_t>(1, static_cast<std::size_t>(bytesPerSecond_ / 100));
+  }
+
+  // The emulator takes a character only whole: a piece of the line may end
+  // inside one, whose first bytes then wait for the rest.
+  void feedWholeCharacters(const std::string& piece) {
+    pending_ += piece;
+    std::size_t start = pending_.size();
+    while (start > 0 && (static_cast<unsigned char>(pending_[start - 1]) & 0xC0) == 0x80) --start;
+    std::size_t whole = pending_.size();
+    if (start > 0) {
+      const auto lead = static_cast<unsigned char>(pending_[start - 1]);
+      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (pending_.size() - (start - 1) < length) whole = start - 1;
+    }
+    screen_.feed(std::string_view(pending_).substr(0, whole));
+    pending_.erase(0, whole);
+  }
+
+  PtyChild& child_;
+  std::string pending_;
+  EmulatedScreen& screen_;
+  double bytesPerSecond_;
+  Clock::time_point lineFreeAt_ = Clock::now();
+  std::size_t carried_ = 0;
+};
+
+// What our renderer sends, with the erases and repeats xterm-256color's
+// entry has (as the program uses them there), to go from one frame to the next.
+std::size_t bytesBetween(const Screen& from, const Screen& to) {
+  Renderer renderer(ourModeFor(ColorNaming::Cube256), OutputCharset(), TermSize{});
+  renderer.setShortcuts(true, true);
+  (void)renderer.render(from);
+  return renderer.render(to).size();
+}
+
+struct Watched {
+  PtyChild child;
+  EmulatedScreen screen{ColorNaming::Cube256};
+
+  // At full speed, until the frame shows and the output rests.
+  bool reach(const Screen& frame) {
+    const auto end = Clock::now() + Ms(5000);
+    while (Clock::now() < end) {
+      screen.feed(child.readFor(Ms(50)));
+      if (screen.cellsUnlike(frame) == 0) {
+        screen.feed(child.settle(kQuiet));
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+void report(const char* what, int baud, double seconds, std::size_t bytes, double floor) {
+  std::printf("  %s at %d baud: %.2f s; floor %.2f s (%zu bytes at the line rate), ratio %.2f\n",
+              what, baud, seconds, floor, bytes, seconds / floor);
+}
+
+// F1 over the first screen until the help window is complete.
+void helpWindow(int baud, const Screen& first, const Screen& help) {
+  Watched w;
+  if (!w.reach(first)) {
+    failed = true;
+    return (void)std::printf("  help window at %d baud: the first screen did not appear\n", baud);
+  }
+  SlowLine line(w.child, w.screen, baud);
+  const auto sent = Clock::now();
+  w.child.send(kF1);
+  const auto shown = line.carryUntil([&] { return w.screen.cellsUnlike(help) == 0; }, Ms(20000));
+  if (!shown) {
+    failed = true;
+    return (void)std::printf(
+        "  help window at %d baud: it was not complete in 60 s (%d cells "
+        "unlike, %zu bytes carried)\n",
+        baud, w.screen.cellsUnlike(help), line.carried());
+  }
+  const std::size_t floorBytes = bytesBetween(first, help);
+  report("help window complete (F1 to the last cell)", baud, secondsBetween(sent, *shown),
+         floorBytes, line.seconds(floorBytes));
+}
+
+// A digit typed at the first screen until it and the moved marker show.
+void typedDigit(int baud, const Screen& first) {
+  const std::vector<RecordedFrame> frames = recordFrames({Key{"1"}});
+  const FrameRange range = framesOfKey(frames, 0);
+  if (range.size() == 0) return (void)std::printf("  typed digit: the model shows no change\n");
+  const Screen after = frames[range.end - 1].screen;
+  Watched w;
+  if (!w.reach(first)) {
+    failed = true;
+    return (void)std::printf("  typed digit at %d baud: the first screen did not appear\n", baud);
+  }
+  SlowLine line(w.child, w.screen, baud);
+  const auto sent = Clock::now();
+  w.child.send("1");
+  const auto shown = line.carryUntil([&] { return w.screen.cellsUnlike(after) == 0; }, Ms(10000));
+  if (!shown) {
+    failed = true;
+    return (void)std::printf("  typed digit at %d baud: it did not show in 10 s\n", baud);
+  }
+  const std::size_t floorBytes = bytesBetween(first, after);
+  report("key to screen, a typed digit (no blinking)", baud, secondsBetween(sent, *shown),
+         floorBytes, line.seconds(floorBytes));
+}
+
+// The scripted session at full speed up to its last key: the final prompt,
+// whose text blinks, waits for Enter.
+bool reachFinalPrompt(Watched& w, const Screen& first) {
+  if (!w.reach(first)) return false;
+  const Session session = scriptedSession();
+  for (std::size_t i = 0; i + 1 < session.keys.size(); ++i) {
+    const Key& key = session.keys[i];
+    w.child.send(key.function == 1 ? kF1 : key.function == 10 ? kF10 : key.text);
+    (void)w.child.settle(Ms(40));  // a lone Esc must not run into the next key
+  }
+  (void)w.child.settle(kQuiet);
+  return true;
+}
+
+// The bytes Enter at the final prompt makes the program send (the end of the
+// session), read at full speed.
+std::optional<std::size_t> bytesOfTheEnd(const Screen& first) {
+  Watched w;
+  if (!reachFinalPrompt(w, first)) return std::nullopt;
+  w.child.send("\r");
+  std::size_t bytes = 0;
+  const auto end = Clock::now() + Ms(5000);
+  while (!w.child.closed() && Clock::now() < end) bytes += w.child.readFor(Ms(50)).size();
+  if (!w.child.closed()) return std::nullopt;
+  return bytes;
+}
+
+// The final prompt blinks over the slow line for a while, then Enter: the time
+// until the program's last byte has reached the far end.
+void enterAfterBlinking(int baud, const Screen& first, std::size_t endBytes) {
+  constexpr auto kBlinking = Ms(10000);
+  Watched w;
+  if (!reachFinalPrompt(w, first)) {
+    failed = true;
+    return (void)std::printf("  final prompt at %d baud: not reached\n", baud);
+  }
+  SlowLine line(w.child, w.screen, baud);
+  const std::size_t before = line.carried();
+  const auto start = Clock::now();
+  (void)line.carryUntil([] { return false; }, kBlinking);
+  const double blinkRate = (line.carried() - before) / secondsBetween(start, Clock::now());
+  const auto sent = Clock::now();
+  w.child.send("\r");
+  (void)line.carryUntil([] { return false; }, Ms(60000));
+  if (!w.child.closed()) {
+    failed = true;
+    return (void)std::printf("  Enter at the final prompt at %d baud: no end in 60 s\n", baud);
+  }
+  std::printf("  the blinking final prompt sends %.1f bytes per second (the line carries %d)\n",
+              blinkRate, baud / 10);
+  report("key to screen, Enter after 10 s of the blinking final prompt to the last byte", baud,
+         secondsBetween(sent, Clock::now()), endBytes, line.seconds(endBytes));
+}
+
+}  // namespace
+
+int main() {
+  const Session session = scriptedSession();
+  const std::vector<RecordedFrame> frames = recordFrames(session.keys);
+  const FrameRange firstRange = framesBeforeKeys(frames);
+  const FrameRange helpRange = framesOfKey(frames, session.inputHelpKey);
+  if (firstRange.size() == 0 || helpRange.size() == 0) {
+    std::fprintf(stderr, "bench_slow_link: the scripted session shows no first screen or help\n");
+    return 1;
+  }
+  const Screen first = frames[firstRange.end - 1].screen;
+  const Screen help = frames[helpRange.end - 1].screen;
+  const std::optional<std::size_t> endBytes = bytesOfTheEnd(first);
+  std::printf("The program behind a slow line (80 x 25, %s):\n", kBenchTermType);
+  for (int baud : kBaudRates) {
+    helpWindow(baud, first, help);
+    typedDigit(baud, first);
+    if (endBytes) {
+      enterAfterBlinking(baud, first, *endBytes);
+    } else {
+      failed = true;
+      std::printf("  the end of the session could not be measured at full speed\n");
+    }
+  }
+  return failed ? 1 : 0;
+}
