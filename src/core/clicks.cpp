@@ -5,8 +5,7 @@
 namespace magcircuit {
 namespace {
 
-// True when the label's text stands in the clicked row and covers the
-// clicked column; a label that is not on the screen cannot be clicked.
+// True when `text` stands in `row` from column `first` on.
 bool textAt(const Screen& screen, int row, int first, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (screen.at(row, first + static_cast<int>(i)).ch != static_cast<unsigned char>(text[i]))

@@ -16,8 +16,6 @@ class OutputCharset {
   // Output in the named character set (a name iconv knows, as
   // nl_langinfo(CODESET) gives it). Names of UTF-8 mean plain UTF-8.
   static OutputCharset forCodeset(std::string_view codeset);
-  // The character set of the current LC_CTYPE locale.
-  static OutputCharset fromLocale();
 
   // The bytes that show one cell's character; always one column wide.
   const std::string& bytesFor(std::uint8_t code) const { return table_[code]; }

@@ -54,10 +54,6 @@ OutputCharset OutputCharset::forCodeset(std::string_view codeset) {
   return charset;
 }
 
-OutputCharset OutputCharset::fromLocale() {
-  return forCodeset(localeCodeset());
-}
-
 std::string localeCodeset() {
   return nl_langinfo(CODESET);
 }
