@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -30,11 +31,29 @@ struct Option {
   std::optional<std::string> (*apply)(std::string_view value, CommandLine& line);
 };
 
+// Whether two names are spellings of one file ("a", "./a", "no/../a", a
+// link to it): the two reports would overwrite each other there.
+bool sameFile(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  const auto resolved = [](std::string_view name) -> std::optional<std::filesystem::path> {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(std::string(name), error);
+    if (error) return std::nullopt;
+    std::filesystem::path real = std::filesystem::weakly_canonical(whole, error);
+    if (error) return std::nullopt;
+    return real;
+  };
+  const std::optional<std::filesystem::path> first = resolved(a);
+  return first && first == resolved(b);
+}
+
 // A report file's name; the same file cannot take both reports.
 std::optional<std::string> takePath(std::string_view option, std::string_view value,
                                     std::string& path, const std::string& other) {
   if (value.empty()) return fill(tr("option '%s' needs a value"), option);
-  if (value == other) return fill(tr("--report and --csv name the same file '%s'"), value);
+  if (!other.empty() && sameFile(value, other)) {
+    return fill(tr("--report and --csv name the same file '%s'"), value);
+  }
   path = value;
   return std::nullopt;
 }

@@ -88,6 +88,9 @@ TEST(CommandLine, TakesTheReportFilesNames) {
       {{"--csv="}, "", "", "option '--csv' needs a value"},
       {{"--report=a", "--csv", "a"}, "", "", "--report and --csv name the same file 'a'"},
       {{"--csv=a", "--report=a"}, "", "", "--report and --csv name the same file 'a'"},
+      // Other spellings of the same file: one would overwrite the other.
+      {{"--report=a", "--csv=./a"}, "", "", "--report and --csv name the same file './a'"},
+      {{"--csv=no/../a", "--report", "a"}, "", "", "--report and --csv name the same file 'a'"},
   };
   for (const Case& c : cases) {
     std::string shown;
