@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <string>
 #include <system_error>
 #else
 #include <fcntl.h>
@@ -30,13 +31,25 @@ std::string reason(DWORD error) {
   return std::system_category().message(static_cast<int>(error));
 }
 
+// A new file of the program's own beside the target: a file of the user's
+// that has the name is never taken over.
+HANDLE createTemporary(const std::wstring& target, std::wstring& name) {
+  const std::wstring stem = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-";
+  for (int n = 0; n < 1000; ++n) {
+    name = stem + std::to_wstring(n) + L".new";
+    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 std::optional<std::string> replaceFile(const std::string& path, std::string_view contents) {
   const std::wstring target = widened(path);
-  const std::wstring temporary = target + L".new";
-  const HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::wstring temporary;
+  const HANDLE file = createTemporary(target, temporary);
   if (file == INVALID_HANDLE_VALUE) return reason(::GetLastError());
   DWORD written = 0;
   const DWORD size = static_cast<DWORD>(contents.size());
