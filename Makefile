@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin wrapper over CMake. `make run` builds and starts the program;
 # `make test` installs what the tests need, then builds and runs every test.
 BUILD ?= build
@@ -39,6 +40,7 @@ test: deps
 	bash scripts/check-includes.sh
 	bash scripts/check-test-names.sh $(TEST_BUILD)
 	bash scripts/check-messages.sh
+	bash scripts/check-spdx.sh
 	bash scripts/run-fuzz.sh 30
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 	ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bare curses program, the yardstick for the program's start-up: it sets
 // up the terminal, draws one full screen of coloured text read from a file
 // (a code point and an attribute byte a cell, as the benchmark wrote them)

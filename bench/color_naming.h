@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a renderer names the sixteen colours to an xterm-like terminal. Both
 // renderers of the comparison use the same naming, so the colours on the

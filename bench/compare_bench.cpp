@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our renderer side by side with a small reference renderer on ncursesw:
 // both get the same recorded frames of the scripted session, for the same
 // terminal type, and curses refreshes exactly when our renderer sends a

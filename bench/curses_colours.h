@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colour pairs a curses program needs for the attribute byte's colours:
 // pair 0 is curses' default colours, fg + 16 * bg takes 1..128.

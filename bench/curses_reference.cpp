@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "curses_reference.h"
 
 #include <fcntl.h>

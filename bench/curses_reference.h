@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small reference renderer on ncursesw, for comparing byte counts: it
 // draws frames of the cell model into curses' screen and counts what curses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emulated_screen.h"
 
 #include <vterm.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A terminal emulator that takes a renderer's bytes, to confirm that what
 // the renderer sent really shows the frame it was given: a byte count is

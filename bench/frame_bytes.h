@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Byte counts of our renderer over recorded frames, and sums over stretches
 // of them.

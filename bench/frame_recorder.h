@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the program's logic over the cell model with a scripted keyboard and
 // keeps every frame it presents, so that the benchmarks can feed the very

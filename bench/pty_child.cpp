@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pty_child.h"
 
 #include <poll.h>

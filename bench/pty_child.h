@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The built program started in a pseudo-terminal of 80 x 25 with the
 // environment of an xterm-like terminal, read and typed at from outside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes the renderer sends for the frames of the scripted session: the
 // program runs over the cell model with a scripted keyboard, and every frame
 // it presents goes through a renderer as it would to a terminal.

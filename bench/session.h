@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scripted session every model benchmark runs: the keys a student types
 // from the first screen to the exit screen, and where in it the measured

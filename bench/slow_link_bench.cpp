@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program behind a slow line: a pseudo-terminal whose reader takes
 // the program's output no faster than a serial line of 9600 or 2400 baud
 // would carry it (ten bits a byte). What the reader has taken reaches the

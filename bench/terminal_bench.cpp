@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program in a pseudo-terminal, measured from outside: CPU while
 // it waits for a key, the bytes of the first screen, of a typed digit and of
 // the help window's opening, how long a lone Esc takes to act, how long the

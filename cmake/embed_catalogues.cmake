@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUT, a C++ source holding the compiled catalogues of LANGUAGES
 # (MO_DIR/<language>/LC_MESSAGES/magcircuit.mo) as byte arrays, for the
 # builds that have no gettext. Run with cmake -P.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling magcircuit.exe for 64-bit Windows with Debian's mingw-w64
 # (the posix thread model, which std::thread needs). Statically linked, so
 # the .exe needs no DLL beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the program's own decimal conversions against the standard
 // library's: the digits of a double at a given precision (to_chars), and the
 // float nearest to a decimal text (from_chars).

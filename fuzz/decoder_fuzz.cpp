@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary terminal bytes, cut into reads anywhere and spread over time,
 // must decode into well-formed keys and clicks and never crash.
 #include <cstddef>

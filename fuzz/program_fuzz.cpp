@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program over the cell model, driven by an arbitrary stream of
 // keys, one key each time it waits. Checked at every wait:
 //  - one window per running help, about or menu screen, none otherwise;

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages magcircuit_VERSION_ARCH.deb and its debug
 # symbols, magcircuit-dbgsym_VERSION_ARCH.deb, into OUT (default build-deb).
 # The version comes from CMakeLists.txt, the build flags from dpkg-buildflags

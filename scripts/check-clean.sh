@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Run after the other targets: every folder they left that git ignores must
 # be one `make clean` removes, so a clean tree is one command away.
 set -euo pipefail

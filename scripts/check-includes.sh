@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Checks the layering of src/: a folder includes only itself and the folders
 # below it. Prints every include that breaks the rule and fails if any does.
 set -euo pipefail

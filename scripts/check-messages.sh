@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Checks that every message the program marks with tr("...") has a
 # translation in each po/*.po, and that each catalogue compiles cleanly.
 # With --update, merges the new messages into the catalogues first (to be

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Checks that every test reads as a name in `ctest -N`: a parameterised case
 # whose parameter GoogleTest cannot print shows as "N-byte object <..>", and
 # a case named by its raw bytes shows control characters. Prints each such

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Checks `make install` and `make uninstall` with a DESTDIR: the install
 # leaves exactly the program's files (binary, manual pages in English and
 # Russian, message catalogue, licence) and the program runs from there in

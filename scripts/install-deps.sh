@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the tests, the fuzzers, the
 # benchmarks and the packaging use, when missing: these and nothing else.
 # `install-deps.sh GROUP...` installs only the groups named; no argument

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages twice and checks them: the two builds are
 # byte-identical; lintian finds no error and no warning; hardening-check
 # passes on the binary; the package installs into a scratch root, runs

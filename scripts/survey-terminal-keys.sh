@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Which forms of F1, F5 and F10 (alone and with Shift, Ctrl, Alt) reach a
 # program in gnome-terminal or xfce4-terminal with their default settings:
 # the terminal runs on a private X display (Xvfb) without a desktop, a raw

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Removes what `make install` put under DESTDIR/PREFIX: exactly the files the
 # install rules of BUILD name (found by installing them once into a scratch
 # folder), then the program's own documentation folder when it is empty.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows program under Wine the way the tests need it: a prefix of
 # the tests' own outside the repository (made on first use), no messages
 # from Wine itself, no display, UTF-8 through the terminal.

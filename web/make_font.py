@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the 8 x 16 glyphs of all 256 code page 866 codes as a C++ table.
 
 The glyphs come from the VGA-style console font of Debian's console-setup

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the browser terminal: the canvas, the keyboard and
 // mouse, the tone, and the page shown at the end of a run. The program's
 // calls arrive through the functions returned below; the program's waits

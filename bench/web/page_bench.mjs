@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page in headless Chromium: page load to the first frame, and a
 // key to the frame that shows it. Prints figures; asserts nothing.
 // MAGCIRCUIT_PAGE names the built index.html (make bench builds it).

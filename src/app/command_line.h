@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line: what the user asked for, and the answers to --help,
 // --version and to a line the program does not understand.

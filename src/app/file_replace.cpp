@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/file_replace.h"
 
 #ifdef _WIN32

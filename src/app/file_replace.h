@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing a file whole, so that a reader (or a power cut) never finds half
 // of it: the new contents go to a temporary file in the same folder, are

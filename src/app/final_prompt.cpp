@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/finish.h"
 #include "entry/entry_field.h"
 #include "screen/cp866.h"

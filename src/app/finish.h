@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two ends of the program: the finish-or-repeat menu on F10, and the
 // final prompt with the exit screen after the calculation.

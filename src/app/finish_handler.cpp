@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/finish.h"
 #include "core/unwind.h"
 

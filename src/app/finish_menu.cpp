@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/finish.h"
 #include "screen/attr.h"
 #include "screen/cp866.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/main_sequence.h"
 
 #include "app/finish.h"

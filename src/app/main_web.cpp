@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in a browser page: each run ends on a page with the record of
 // the work as text, the report and the table of values to save, and a button
 // that starts the next run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // magcircuit.exe: the program in the Windows console.
 #include <windows.h>
 // After windows.h, which they need.

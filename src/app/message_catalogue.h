@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A compiled message catalogue (the .mo format msgfmt writes), read in
 // place: the builds without gettext look their texts up in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texts the program writes outside its screen (the command line's answers,
 // refusals before the screen): written in English in the code and shown in

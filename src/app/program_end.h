@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a run of the program ends, the same on every platform: the record of
 // the student's work is taken from the program before its screen is left,

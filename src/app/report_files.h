@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The report files the user asked for on the command line, written whole
 // after every change of the run log. A file that cannot be created is told

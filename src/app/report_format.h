@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The contents of the two report files, made from the run log: the report
 // (the record of every calculation, each under a heading) and the table of

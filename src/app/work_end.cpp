@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/work_end.h"
 
 #include "circuit/work_log.h"

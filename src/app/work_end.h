@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the program's own ends reach the run log: a restart leaves the
 // calculation on the screen, the end of the program closes the log.

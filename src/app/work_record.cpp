@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/work_record.h"
 
 #include "screen/cp866.h"

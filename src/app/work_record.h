@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The record of the student's work in plain text: the tables as the screen
 // showed them, without colours, UTF-8. Every backend prints it after it has

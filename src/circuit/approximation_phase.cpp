@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The approximation phase: the iteration table and its row 1, a typed
 // voltage and flux for each branch.
 #include "circuit/field_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/arithmetic.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calculation's arithmetic: every value is stored in single precision,
 // while a formula works in double and is rounded once, when it is stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/cell_texts.h"
 
 #include <cmath>

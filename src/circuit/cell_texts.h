@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The texts of the iteration table's number cells: which format a value gets.
 // The voltage and flux cells choose by the value's size; a value that rounding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/end_calculation.h"
 
 #include "circuit/cell_texts.h"

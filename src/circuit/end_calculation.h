@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ends of the iteration phase.
 #include "core/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/field_io.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the phases do with the cells of their tables: write a text at a cell,
 // blank a few places, read a typed value.

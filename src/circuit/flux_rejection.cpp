@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/flux_rejection.h"
 
 #include "circuit/field_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Answers to a flux that cannot be taken: an alert on the status line, a
 // beep, and blanks over the places the student types again. Branch i (1..3)

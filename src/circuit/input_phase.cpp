@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input phase: IW and Rm0/100000 of the three branches.
 #include "circuit/arithmetic.h"
 #include "circuit/field_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The iteration phase: the seed step after row 1, then rows 2 to 8, each a
 // computed voltage and a typed flux per branch and the errors of the step.
 #include "circuit/cell_texts.h"

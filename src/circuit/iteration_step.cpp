@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/iteration_step.h"
 
 #include <cmath>

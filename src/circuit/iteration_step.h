@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two-node method with secant resistances, one formula per function.
 // Each works on the calculation state of branch i (1..3) and stores its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three phases of the calculation. Each leaves by RestartUnwind when a
 // restart request is honoured.

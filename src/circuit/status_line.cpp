@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/status_line.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The status line on row 25: the phase titles and the alerts of the
 // calculation. Each routine writes its 79-character text from column 1 and

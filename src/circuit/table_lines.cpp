@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/table_lines.h"
 
 namespace magcircuit {

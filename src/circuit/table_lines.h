@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fixed texts of the input table and the iteration table, and where the
 // cells of the iteration table lie. The texts are UTF-8; the phases write them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "circuit/work_log.h"
 
 #include <string>

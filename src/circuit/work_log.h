@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the phases tell the run log as the student's work grows: the input
 // table when it is complete, each branch taken in a row, each completed row,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Values of the magnetic-circuit calculation, branches indexed 1..3.
 #include <array>

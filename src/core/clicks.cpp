@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/clicks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a mouse click means. The backends report a click on a cell of the
 // 25 x 80 screen; its meaning depends on what is reading input at that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole program's state, one instance for the run.
 #include "core/calcstate.h"

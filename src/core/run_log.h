@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The student's work in this run, kept for the record left on the terminal
 // at the end and for the report files: every calculation whose input table

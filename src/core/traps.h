@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Function-key traps: F1, F5 and F10 are caught as they arrive and their
 // handlers run at the program's next poll point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's ways out of deep code, thrown only where the interrupted
 // work is abandoned: a restart and the finish are caught by the main

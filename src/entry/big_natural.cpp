@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/big_natural.h"
 
 #include <algorithm>

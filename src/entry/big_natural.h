@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole numbers of any size, with just the operations that exact decimal
 // and binary conversions of floating-point values need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Exact conversions between binary floating point and decimal text, in
 // plain portable code: they give the correctly rounded answers that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The numeric entry field: up to five characters typed into a marked cell.
 #include "core/program.h"

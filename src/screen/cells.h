@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 25 x 80 text screen as the program sees it: one code page 866 byte and
 // one attribute byte per cell. Nothing here knows about terminals.

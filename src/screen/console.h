@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console services: cursor output in current colours on the cell model,
 // the key stream, the beep. The one place that talks to the terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/cp866.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 866: the program's own character set. Every text on the screen is
 // held as these bytes; the terminal shows them as Unicode.

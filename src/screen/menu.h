@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The choice menu: a framed list with a selection bar.
 #include <array>

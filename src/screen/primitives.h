@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Direct-video primitives: the only operations that write screen cells
 // straight, without the console's output position or current colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the console services need from a real or simulated terminal. The
 // console keeps the cell model; a Terminal only shows it and supplies keys.

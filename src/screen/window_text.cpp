@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/window_text.h"
 
 #include "screen/primitives.h"

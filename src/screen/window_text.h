@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texts placed relative to the top window, in its attribute.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The stack of pop-up windows and the screen rectangles they cover.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the code page 866 bytes of the cells reach the terminal: as UTF-8, or
 // in the locale's own character set with plain stand-ins for what it lacks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character sets of the locale, through iconv: what the Unix-like
 // systems offer. A console that takes UTF-16 (Windows) needs none of this.
 #include <iconv.h>

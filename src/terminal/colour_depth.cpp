@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour depth of a terminal: the deepest that anything the program can
 // learn of it vouches for, so that the VGA colours are shown exactly
 // wherever they can be.

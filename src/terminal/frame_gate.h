@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frames for a line that may send slower than the program draws (a serial
 // console, a slow modem): the newest frame waits while older output is still

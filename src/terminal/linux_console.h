@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything the Linux console does its own way, in one place: its TERM
 // names, its colours and the bell it can tune. (It has no alternate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sixteen colours of the attribute byte and how a terminal is told to
 // show them. The colours are the VGA text-mode palette.

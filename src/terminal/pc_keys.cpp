@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/pc_keys.h"
 
 #include <string_view>

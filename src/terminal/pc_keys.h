@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC keyboard's scan codes for keys with modifiers: what every backend
 // gives the program for F1..F12, the editing keys and Alt with a key,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/renderer.h"
 
 #include <algorithm>

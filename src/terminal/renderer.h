@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns frames of the cell model into the bytes that make a terminal show
 // them. Pure: it remembers what the terminal shows and answers each new

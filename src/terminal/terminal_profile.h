@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the program knows of the terminal it runs on, read once at start:
 // TERM and what it implies, COLORTERM, the locale's character set, whether

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // When the beeps sound. Each tone is given its place in time as it is
 // queued: right away when all is quiet, otherwise at the end of the tone

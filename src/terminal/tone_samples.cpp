@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/tone_samples.h"
 
 #include <cmath>

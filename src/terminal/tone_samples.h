@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The beep as sound-card samples.
 #include <cstdint>

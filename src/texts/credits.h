@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's name and makers, as the about and exit screens show them.
 #include <string_view>

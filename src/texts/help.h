@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The help screens, one per phase; each runs as F1's handler.
 #include "core/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "texts/help_texts.h"
 
 namespace magcircuit {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The texts of the three help screens, as UTF-8; they go on the screen
 // through cp().

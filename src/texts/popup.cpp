@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "texts/popup.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The common run of the help and about screens: a window that grows from its
 // centre with a shadow at its right, and that any key closes.

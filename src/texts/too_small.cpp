@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "texts/too_small.h"
 
 #include "screen/cp866.h"

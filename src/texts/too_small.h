@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a terminal smaller than the screen shows in its place.
 #include <string>

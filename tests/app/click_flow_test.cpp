@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse clicks over a waiting entry: the title bar's key labels act as their
 // keys, the menu picks the clicked item, a help or about window closes on a
 // click (the help's about hint opens the about window), and no click is

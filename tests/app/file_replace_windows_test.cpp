@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a file whole the Windows way, in a scratch folder: the temporary
 // file beside the target is one of the program's own, never a file of the
 // user's that happens to have the name.

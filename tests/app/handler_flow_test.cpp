@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The function-key handlers over a waiting entry: help, about and the finish
 // menu, nested in the ways the keys allow, with a scripted keyboard.
 #include <gtest/gtest.h>

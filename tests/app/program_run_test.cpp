@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the program from start-up: restarts and the two ends, with a
 // scripted keyboard over the cell model.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Report files written whole into a scratch folder: created at the start,
 // rewritten after every change, a failure kept for the end. The Unix way of
 // writing them (the system's reasons and permissions checked here); the

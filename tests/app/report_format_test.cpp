@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two report files' contents, made from the run log of whole runs over
 // the cell model.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rows 2 and 3 stay blank on every frame of whole runs, windows and
 // restarts included, up to the exit screen: a terminal of 24 or 23 rows
 // shows the screen without them and loses nothing.

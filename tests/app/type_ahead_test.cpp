@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program under a flood of typed keys: it keeps a bounded type-ahead,
 // keeps the display up to date while it works the keys off, still catches
 // the function keys, and beeps for every alert.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fixture of the handler tests: the program after its restart point, the
 // title bar on row 1 and an entry waiting at row 3, column 10 (outside every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of the student's work that the end of the program leaves, made
 // from whole runs over the cell model: the tables as the screen showed them,
 // plain text.

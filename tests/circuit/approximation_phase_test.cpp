@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The approximation phase: the iteration table and row 1 with its checks.
 #include <array>
 

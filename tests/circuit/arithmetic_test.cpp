@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The faults of the calculation's arithmetic: a zero divisor and a result too
 // large for single precision end the program instead of reaching the table.
 #include "circuit/arithmetic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which format each number of the iteration table gets.
 #include "circuit/cell_texts.h"
 

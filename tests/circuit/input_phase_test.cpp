@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input phase: the table, its six cells and the all-zero rule.
 #include <array>
 

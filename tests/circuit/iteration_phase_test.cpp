@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The iteration phase: rows 2 to 8, their checks and the three ends.
 //
 // Expected voltages, errors and result cells come from

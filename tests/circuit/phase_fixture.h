@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calculation's phases over the cell model, keys from a script typed one
 // at a time, as a student types after looking at the screen.

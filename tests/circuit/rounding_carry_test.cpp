@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A voltage that single precision holds just inside a format's limit, in a
 // whole calculation: its cell shows the rounded value in the next format and
 // leaves its neighbours alone.

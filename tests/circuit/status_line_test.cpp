@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line's routines: text, colours, beep and where they leave the
 // output position.
 #include "circuit/status_line.h"

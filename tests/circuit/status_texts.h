@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The status line's texts, 79 characters each, as the student sees them.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/traps.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data that divide by zero end the program with its report: the terminal is
 // given back first, the tables that hold the data are printed, then the
 // report goes to stderr, and the exit status says the calculation failed.

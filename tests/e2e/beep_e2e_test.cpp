@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --beep through a whole session with alerts: how many times the terminal's
 // bell rings, and whether the Linux console's bell is tuned to the tone.
 #include <gtest/gtest.h>

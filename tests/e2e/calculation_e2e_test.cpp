@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole calculation in a real pseudo-terminal, typed as a student works:
 // the circuit's data, the initial approximations, then for every row the
 // flux read off the steel curve at the voltage the table shows, until the

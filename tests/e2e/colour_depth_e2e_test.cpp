@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours a real environment gets: xterm says who it is only through
 // XTERM_VERSION (its TERM is plain "xterm"), and gets the VGA colours
 // exactly; without the marker the same TERM gets the terminal's own sixteen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the built program, answered without a terminal, in
 // English and in Russian as the locale asks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults from outside while the program runs in a real pseudo-terminal:
 // ending signals in the middle of drawing a window and over the finish menu,
 // a stop and a continue from a job-control shell, a storm of size changes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's first screen in a real pseudo-terminal, how it gives the
 // terminal back, and how it refuses to start without one. Also the harness's
 // own reading of colours and modes, which every end-to-end test relies on.

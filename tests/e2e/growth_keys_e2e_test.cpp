@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Function keys typed while a help window grows, on a real pseudo-terminal:
 // the window stands before they act, and they act in the order they were
 // typed in, ahead of the ordinary keys typed with them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // End-to-end harness: runs the built program in a pseudo-terminal, feeds what
 // it writes into a terminal emulator and lets a test read the emulated screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal that speaks the kitty keyboard protocol, simulated by its
 // answers: the program asks with its first frame, pushes the protocol's
 // first level when the answer comes, and pops it on every way out and

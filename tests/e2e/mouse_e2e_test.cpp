@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse clicks from a real terminal's reports: the title bar's labels open
 // the help and the menu, the menu's items are chosen, help and about close
 // on a click and the help's about hint opens the about window; the wheel,

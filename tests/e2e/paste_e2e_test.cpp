@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long paste into an entry on a real pseudo-terminal: the field takes its
 // first five characters, the rest is worked off or dropped, and the program
 // answers the next key at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the end-to-end tests know of the program's screens: the texts and
 // colours they look for, the waits that bring the program to a screen, and

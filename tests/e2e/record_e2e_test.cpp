@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The student's work kept: the record the program leaves on the normal
 // screen when it ends, and the report files (--report, --csv), for whole
 // sessions typed in a pseudo-terminal.

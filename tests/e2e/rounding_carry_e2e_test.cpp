@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A result voltage that single precision holds as -9.99999428 for -10, on a
 // real pseudo-terminal: its cell shows -10.00 and the row keeps its borders
 // and its other cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminals of 80 x 24 and 80 x 23 (xterm's and most emulators' first
 // size, and what tmux leaves in a window of 25 rows): a whole session, side
 // by side with the same session on 80 x 25, shows every screen cell for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // About twenty seconds of a restless user at a real pseudo-terminal: seeded
 // random typing, pastes, escape garbage, function keys in the forms several
 // terminals send, the menu opened and left, restarts, suspends and size

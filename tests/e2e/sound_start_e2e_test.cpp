@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound library is loaded when the first tone is queued, not at the
 // start: a run that never beeps never pays for it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminals that lack something the program needs: no alternate screen, no
 // cursor addressing, not the program's controlling terminal, too small.
 #include <signal.h>

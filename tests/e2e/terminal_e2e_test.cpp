@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal layer in a real pseudo-terminal: how the screen is placed on
 // terminals of other sizes, what other locales and terminals get, the
 // bell, and how every kind of end and a suspension give the terminal back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys typed from the moment the program starts, before it has taken the
 // terminal over included, reach it in order.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help, about and finish windows in a real pseudo-terminal over the input
 // phase: each window cell for cell, characters and colours, and the screen
 // as it was once the window has closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/decimal_conversion.h"
 
 #include <gtest/gtest.h>

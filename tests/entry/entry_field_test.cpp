@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/entry_field.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/entry_value.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/numformat.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/windows.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Parameterised cases that carry a name show by that name, both in the
 // test's own name (CaseName, for INSTANTIATE_TEST_SUITE_P) and where

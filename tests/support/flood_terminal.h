@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A terminal under a flood of typed keys, as from a long paste or a program
 // writing into the terminal without a stop: every read of the keys brings a

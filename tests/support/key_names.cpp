@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/key_names.h"
 
 namespace magcircuit::test {

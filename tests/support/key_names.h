@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys by the names on their keycaps ("Ctrl+F5", "Down", "Enter", "a"), for
 // test logs and failure messages, instead of their scan codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole runs of the program over the cell model: the keys a student types,
 // one per wait, and the program they drive.

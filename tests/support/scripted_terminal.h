@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A terminal for model tests: keys come from a script, one chunk each time
 // the program waits, as a person types after seeing the screen. Time is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys by the names a user gives them ("Ctrl+Up", "Alt+F1", "Shift+Tab"),
 // with the PC's scan codes written out once here, so that tests say which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The help and about windows cell for cell, drawn here on their own from
 // their absolute rows and columns, for comparing with what the program draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "texts/help.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Builds the browser page (index.html and magcircuit.js) into the given
 # folder with Emscripten, as `make web` does.
 set -euo pipefail

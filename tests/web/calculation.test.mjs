@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A short calculation typed on the page leaves the cells the cell model
 // leaves; a zero flux sounds the tone through Web Audio.
 import assert from "node:assert/strict";

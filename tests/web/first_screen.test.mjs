@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first screen as the page draws it: its cells are the cell model's,
 // its pixels the VGA glyphs and colours, scaled by whole pixels; an idle
 // page arms no timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys on the page: the function keys' windows open and close as in the
 // cell model, and the page keeps the browser from acting on the keys the
 // program takes.

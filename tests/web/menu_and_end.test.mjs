@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The finish menu by key and by click, and the end page of a run.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens the built page in the system's Chromium and reads it back: the
 // cells through the page's test view, the pixels from screenshots.
 import { execFileSync } from "node:child_process";

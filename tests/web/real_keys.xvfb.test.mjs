@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real key presses, as the X server delivers them to a Chromium window with
 // a display (run under xvfb-run): the browser's own actions on the keys the
 // program takes never happen, while a key the page leaves to the browser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/alsa_output.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays the beeps on the sound card. The sound library is loaded when the
 // program starts, so the program runs without it; no device, no sound here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/beeper.h"
 
 #include "terminal/linux_console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The beep: each tone gets its place in the tone queue and sounds on the
 // sound card, or rings the terminal's bell at its start, or (with the beep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/held_keys.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keys the backend has decoded and the program has not yet taken. The
 // terminal is read on however much is typed or pasted, so that a function

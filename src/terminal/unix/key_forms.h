@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every escape sequence a keyboard sends that the program knows, one row per
 // form, with the terminals that send it. Private to the key tables: the

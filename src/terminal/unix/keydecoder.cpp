@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte-by-byte reading of terminal input: one state per kind of pending
 // sequence, so that every byte is looked at once however the input is cut
 // into reads, and nothing but a few numbers is kept for a sequence in progress.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which key each complete escape sequence names.
 #include <array>
 #include <csignal>

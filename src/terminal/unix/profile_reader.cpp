@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/profile_reader.h"
 
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place that reads the environment for the terminal backend.
 #include "terminal/terminal_profile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/signals.h"
 
 #include <fcntl.h>

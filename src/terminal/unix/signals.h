@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The signals the terminal layer cares about. The handlers only note a
 // signal in a self-pipe; the program's thread turns the notes into actions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the system's terminal database (terminfo) says of a terminal type.
 #include <optional>

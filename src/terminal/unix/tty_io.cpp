@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/tty_io.h"
 
 #include <fcntl.h>

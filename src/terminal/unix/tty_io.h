@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small pieces of talking to a terminal device: writing without spinning,
 // its size, its modes, the Linux console's modifier keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/tty_output.h"
 
 #include <fcntl.h>

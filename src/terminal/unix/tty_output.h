@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bytes to the terminal. Writes never block the program: a terminal
 // that stops reading (Scroll Lock, a stalled connection) is waited for only

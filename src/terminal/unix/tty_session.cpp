@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/tty_session.h"
 
 #include "terminal/unix/signals.h"

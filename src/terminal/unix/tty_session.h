@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal taken over for the program: raw keyboard modes, the
 // alternate screen with the cursor hidden, and the way back, whether the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real terminal: raw keyboard, alternate screen, the cells drawn with
 // colours through the renderer, the beep, the signals. Gives the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/web/canvas_painter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Paints the 25 x 80 cells as a VGA text screen does: 9 x 16 pixel cells,
 // the sixteen VGA colours, the line-drawing codes stretched into the ninth

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/web/dom_keys.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which key value a browser's keydown event stands for.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text of the cells as the user reads it, for copying and saving.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 8 x 16 glyphs of the 256 code page 866 codes, one byte per pixel row,
 // the leftmost pixel in the top bit. The table is generated at build time

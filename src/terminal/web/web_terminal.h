@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal of the browser page: the cells painted on a canvas, keys and
 // clicks from the page's events, the beep through Web Audio. Every wait

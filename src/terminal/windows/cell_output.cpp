@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/windows/cell_output.h"
 
 #include <algorithm>

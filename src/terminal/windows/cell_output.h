@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screen written as console cells (WriteConsoleOutputW), for consoles
 // that do not take virtual-terminal sequences. Characters go out as UTF-16

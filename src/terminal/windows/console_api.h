@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Windows console calls the backend makes, behind an interface of its
 // own: the real console answers them, and the tests give a fake one that

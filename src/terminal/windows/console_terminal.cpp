@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/windows/console_terminal.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Windows console: the program's own screen buffer of 80 x 25, its keys
 // from the console's input events, the cells drawn through the renderer's

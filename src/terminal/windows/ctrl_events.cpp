@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/windows/ctrl_events.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Ctrl+C and Ctrl+Break. The console calls its handlers on a thread of its
 // own; the handler only notes the press and wakes the program, which ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the console's input events into the program's keys. Each key event
 // carries the PC scan code and the modifier state, so no escape sequence is

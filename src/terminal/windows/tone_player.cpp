@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/windows/tone_player.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays the beeps on the sound device through the wave-out API, on a
 // thread of its own, so the program goes on while a tone sounds.

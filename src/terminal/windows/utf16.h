@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8, as the shared terminal parts make it, into the UTF-16 the console takes.
 #include <string>

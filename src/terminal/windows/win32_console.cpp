@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/windows/win32_console.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real console: the process's standard handles and the Win32 calls.
 #include <cstdio>

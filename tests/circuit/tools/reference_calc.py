@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Reference model of the magnetic-circuit calculation, for working out the
 expected cell texts of tests/circuit/*_test.cpp independently of the C++ code.
 

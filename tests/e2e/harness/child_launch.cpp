@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/harness/child_launch.h"
 
 #include <fcntl.h>

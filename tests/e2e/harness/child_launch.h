@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything a child needs, built before fork so the child only calls
 // async-signal-safe functions: its argv, its clean environment, and a pipe

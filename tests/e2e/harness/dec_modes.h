@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DEC private modes (cursor, alternate screen, mouse reports) read straight off the byte
 // stream: the emulator does not know mode 47, and one place for both modes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/harness/exit_status.h"
 
 #include <sys/wait.h>

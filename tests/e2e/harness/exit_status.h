@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a child ended: a normal exit with its code, or death by a signal.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/harness/fd_io.h"
 
 #include <fcntl.h>

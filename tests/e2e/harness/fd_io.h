@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small pieces of descriptor and child handling that both ways of running
 // the program share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The byte sequences real terminals send for keys, named by key and, where
 // terminals differ, by the terminals that send them.

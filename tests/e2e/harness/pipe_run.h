@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program run with no terminal at all: stdin from /dev/null, no
 // controlling terminal, stdout and stderr on pipes.

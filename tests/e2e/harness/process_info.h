@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What /proc tells of a running child: its state, its children, its process
 // group and its descriptors.

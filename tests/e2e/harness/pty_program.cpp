@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/harness/pty_program.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program run as a child in a pseudo-terminal: what it writes is fed
 // into an emulated terminal, what a test sends is typed at its keyboard.

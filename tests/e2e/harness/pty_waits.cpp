@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting for the program: each wait reads its output until a condition
 // holds on the emulated screen or the deadline has passed.
 #include <algorithm>

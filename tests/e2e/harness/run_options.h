@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a child is started with: the program, its arguments, the terminal's
 // size and name, and its environment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/harness/term_screen.h"
 
 #include <vterm.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The emulated terminal: the program's output fed into a terminal emulator
 // (libvterm) and read back cell by cell, colours included. Usable on its own

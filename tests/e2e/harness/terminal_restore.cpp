@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the program gave the terminal back as it found it: the screen's
 // modes as the emulator saw them, the line discipline's as the kernel has them.
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How long the harness waits. Every wait has a deadline and gives up instead
 // of hanging; the defaults are generous because the program runs under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // magcircuit.exe under Wine in a pseudo-terminal: the first screen, a few
 // values, the help, the end through F10 and Enter, and the wait for a key
 // in a console of the program's own (Wine gives every program one). Wine's

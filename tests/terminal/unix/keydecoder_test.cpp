@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/unix/keydecoder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A console for the backend's tests: screen buffers with cells, sizes,
 // windows, cursors and modes, one colour table for the whole console (as

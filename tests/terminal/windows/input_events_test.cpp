@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/windows/input_events.h"
 
 #include <gtest/gtest.h>

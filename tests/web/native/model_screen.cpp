@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell model's screen after a script of keys: what the browser tests
 // compare the page's cells with. Each argument is one key, named as a
 // browser names it ("F10", "ArrowDown", "Enter", "5"), and goes through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/web/screen_text.h"
 
 #include <gtest/gtest.h>
