@@ -19,7 +19,6 @@ class BigNatural {
   void subtract(const BigNatural& smaller);  // *this >= smaller
   int bitLength() const;
   bool isZero() const { return limbs_.empty(); }
-  bool isOdd() const { return !limbs_.empty() && (limbs_[0] & 1) != 0; }
   // Its decimal digits, without leading zeros ("0" for zero).
   std::string decimalDigits() const;
 
