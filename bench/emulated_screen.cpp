@@ -3,6 +3,8 @@
 
 #include <vterm.h>
 
+#include <utility>
+
 #include "screen/cp866.h"
 
 namespace magcircuit::bench {
@@ -11,6 +13,7 @@ struct EmulatedScreen::Impl {
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   ColorNaming naming;
+  std::string answers;
 };
 
 namespace {
@@ -25,6 +28,12 @@ EmulatedScreen::EmulatedScreen(ColorNaming naming) : impl_(std::make_unique<Impl
   impl_->naming = naming;
   impl_->vt = vterm_new(kRows, kCols);
   vterm_set_utf8(impl_->vt, 1);
+  vterm_output_set_callback(
+      impl_->vt,
+      [](const char* bytes, std::size_t length, void* user) {
+        static_cast<Impl*>(user)->answers.append(bytes, length);
+      },
+      impl_.get());
   impl_->screen = vterm_obtain_screen(impl_->vt);
   vterm_screen_enable_altscreen(impl_->screen, 1);
   vterm_screen_reset(impl_->screen, 1);
@@ -36,6 +45,10 @@ EmulatedScreen::~EmulatedScreen() {
 
 void EmulatedScreen::feed(std::string_view bytes) {
   vterm_input_write(impl_->vt, bytes.data(), bytes.size());
+}
+
+std::string EmulatedScreen::takeAnswers() {
+  return std::exchange(impl_->answers, {});
 }
 
 int EmulatedScreen::cellsUnlike(const Screen& frame) const {

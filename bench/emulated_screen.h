@@ -4,6 +4,7 @@
 // the renderer sent really shows the frame it was given: a byte count is
 // only worth comparing when both renderers drew the same screen.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "color_naming.h"
@@ -19,6 +20,9 @@ class EmulatedScreen {
   EmulatedScreen& operator=(const EmulatedScreen&) = delete;
 
   void feed(std::string_view bytes);
+  // What the terminal has answered to the questions in what it was fed
+  // (device status, attributes), since the last call.
+  std::string takeAnswers();
   // Cells whose glyph, foreground or background is not the frame's.
   int cellsUnlike(const Screen& frame) const;
 

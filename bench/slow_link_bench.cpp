@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,43 +35,98 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The reading end of a line of `baud`: a piece of output is taken only once
-// the line has carried the one before it.
+// A line of `baud` between the program and a terminal emulator at its far
+// end. What the program writes is taken at once (the kernel and ssh buffer
+// plenty) and reaches the emulator byte by byte as the line carries it; the
+// emulator's answers to the program's questions go back over the line the
+// other way, at the same rate.
 class SlowLine {
  public:
   SlowLine(PtyChild& child, EmulatedScreen& screen, int baud)
       : child_(child), screen_(screen), bytesPerSecond_(baud / 10.0) {}
 
-  // Carries output until `done` holds for the emulator or `timeout` passes;
-  // returns when the last byte needed arrived.
+  // Carries output until `done` holds for the emulator or `timeout` passes,
+  // and on after the program's end until all it wrote has arrived; returns
+  // when the byte that made `done` hold arrived.
   template <typename Done>
   std::optional<Clock::time_point> carryUntil(Done done, Ms timeout) {
     const auto end = Clock::now() + timeout;
-    while (Clock::now() < end && !child_.closed()) {
-      const std::string piece = child_.readAtMost(pieceSize(), Ms(20));
-      if (piece.empty()) continue;
-      lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) +
-                    std::chrono::duration_cast<Clock::duration>(
-                        std::chrono::duration<double>(piece.size() / bytesPerSecond_));
-      std::this_thread::sleep_until(lineFreeAt_);
-      carried_ += piece.size();
-      feedWholeCharacters(piece);
-      if (done()) return Clock::now();
+    while (Clock::now() < end && !(child_.closed() && waiting_.empty())) {
+      take(child_.readFor(waiting_.empty() ? Ms(1) : Ms(0)));
+      if (const auto shown = arrive(done)) return shown;
+      answer();
+      sleepUntilNextByte();
     }
     return std::nullopt;
   }
   std::size_t carried() const { return carried_; }
+  // When the last byte carried so far arrived.
+  Clock::time_point lastArrival() const { return freeAt_; }
   double seconds(std::size_t bytes) const { return bytes / bytesPerSecond_; }
 
  private:
-  // About 10 ms of the line at a time.
-  std::size_t pieceSize() const {
-    return std::max<std::size_t>(1, static_cast<std::size_t>(bytesPerSecond_ / 100));
+  struct Piece {
+    Clock::time_point writtenAt;
+    std::string bytes;
+    std::size_t carried = 0;
+  };
+
+  Clock::duration lineTime(double bytes) const {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(bytes / bytesPerSecond_));
   }
 
-  // The emulator takes a character only whole: a piece of the line may end
-  // inside one, whose first bytes then wait for the rest.
-  void feedWholeCharacters(const std::string& piece) {
+  void take(std::string bytes) {
+    if (!bytes.empty()) waiting_.push_back({Clock::now(), std::move(bytes)});
+  }
+
+  // Feeds the emulator every byte the line has carried by now.
+  template <typename Done>
+  std::optional<Clock::time_point> arrive(Done done) {
+    const auto now = Clock::now();
+    while (!waiting_.empty()) {
+      Piece& piece = waiting_.front();
+      const auto start = std::max(freeAt_, piece.writtenAt);
+      if (now < start) break;
+      const auto possible = static_cast<std::size_t>(
+          std::chrono::duration<double>(now - start).count() * bytesPerSecond_);
+      const std::size_t n = std::min(possible, piece.bytes.size() - piece.carried);
+      if (n == 0) break;
+      freeAt_ = start + lineTime(static_cast<double>(n));
+      feedWholeCharacters(std::string_view(piece.bytes).substr(piece.carried, n));
+      piece.carried += n;
+      carried_ += n;
+      if (piece.carried == piece.bytes.size()) waiting_.pop_front();
+      if (done()) return freeAt_;
+    }
+    return std::nullopt;
+  }
+
+  // The emulator's answers leave once they are made and reach the program
+  // when the line back has carried them.
+  void answer() {
+    const auto now = Clock::now();
+    if (std::string made = screen_.takeAnswers(); !made.empty()) {
+      backFreeAt_ = std::max(backFreeAt_, now) + lineTime(static_cast<double>(made.size()));
+      answers_.push_back({backFreeAt_, std::move(made)});
+    }
+    while (!answers_.empty() && answers_.front().writtenAt <= now) {
+      if (!child_.closed()) child_.send(answers_.front().bytes);
+      answers_.erase(answers_.begin());
+    }
+  }
+
+  // Until the next byte can arrive (a millisecond at most, so that new
+  // output and answers are looked at too).
+  void sleepUntilNextByte() const {
+    if (waiting_.empty()) return;
+    const auto next = std::max(freeAt_, waiting_.front().writtenAt) + lineTime(1.0);
+    std::this_thread::sleep_until(std::min(next, Clock::now() + Ms(1)));
+  }
+
+  // The emulator takes a character only whole: the line may have carried
+  // only the first bytes of one, which then wait for the rest.
+  void feedWholeCharacters(std::string_view piece) {
     pending_ += piece;
     std::size_t start = pending_.size();
     while (start > 0 && (static_cast<unsigned char>(pending_[start - 1]) & 0xC0) == 0x80) --start;
@@ -85,10 +141,13 @@ class SlowLine {
   }
 
   PtyChild& child_;
-  std::string pending_;
   EmulatedScreen& screen_;
   double bytesPerSecond_;
-  Clock::time_point lineFreeAt_ = Clock::now();
+  std::deque<Piece> waiting_;
+  std::vector<Piece> answers_;
+  std::string pending_;
+  Clock::time_point freeAt_ = Clock::now();
+  Clock::time_point backFreeAt_ = Clock::now();
   std::size_t carried_ = 0;
 };
 
@@ -105,13 +164,27 @@ struct Watched {
   PtyChild child;
   EmulatedScreen screen{ColorNaming::Cube256};
 
+  // A terminal answers what it is asked, at full speed here.
+  void answer() {
+    if (const std::string answers = screen.takeAnswers(); !answers.empty()) child.send(answers);
+  }
+
+  // At full speed, until nothing has come for `quiet`.
+  void settle(Ms quiet) {
+    for (std::string chunk; !(chunk = child.readFor(quiet)).empty();) {
+      screen.feed(chunk);
+      answer();
+    }
+  }
+
   // At full speed, until the frame shows and the output rests.
   bool reach(const Screen& frame) {
     const auto end = Clock::now() + Ms(5000);
     while (Clock::now() < end) {
       screen.feed(child.readFor(Ms(50)));
+      answer();
       if (screen.cellsUnlike(frame) == 0) {
-        screen.feed(child.settle(kQuiet));
+        settle(kQuiet);
         return true;
       }
     }
@@ -138,7 +211,7 @@ void helpWindow(int baud, const Screen& first, const Screen& help) {
   if (!shown) {
     failed = true;
     return (void)std::printf(
-        "  help window at %d baud: it was not complete in 60 s (%d cells "
+        "  help window at %d baud: it was not complete in 20 s (%d cells "
         "unlike, %zu bytes carried)\n",
         baud, w.screen.cellsUnlike(help), line.carried());
   }
@@ -179,9 +252,9 @@ bool reachFinalPrompt(Watched& w, const Screen& first) {
   for (std::size_t i = 0; i + 1 < session.keys.size(); ++i) {
     const Key& key = session.keys[i];
     w.child.send(key.function == 1 ? kF1 : key.function == 10 ? kF10 : key.text);
-    (void)w.child.settle(Ms(40));  // a lone Esc must not run into the next key
+    w.settle(Ms(40));  // a lone Esc must not run into the next key
   }
-  (void)w.child.settle(kQuiet);
+  w.settle(kQuiet);
   return true;
 }
 
@@ -193,7 +266,12 @@ std::optional<std::size_t> bytesOfTheEnd(const Screen& first) {
   w.child.send("\r");
   std::size_t bytes = 0;
   const auto end = Clock::now() + Ms(5000);
-  while (!w.child.closed() && Clock::now() < end) bytes += w.child.readFor(Ms(50)).size();
+  while (!w.child.closed() && Clock::now() < end) {
+    const std::string chunk = w.child.readFor(Ms(50));
+    bytes += chunk.size();
+    w.screen.feed(chunk);
+    w.answer();
+  }
   if (!w.child.closed()) return std::nullopt;
   return bytes;
 }
@@ -215,6 +293,7 @@ void enterAfterBlinking(int baud, const Screen& first, std::size_t endBytes) {
   const auto sent = Clock::now();
   w.child.send("\r");
   (void)line.carryUntil([] { return false; }, Ms(60000));
+  const auto arrived = line.lastArrival();
   if (!w.child.closed()) {
     failed = true;
     return (void)std::printf("  Enter at the final prompt at %d baud: no end in 60 s\n", baud);
@@ -222,7 +301,7 @@ void enterAfterBlinking(int baud, const Screen& first, std::size_t endBytes) {
   std::printf("  the blinking final prompt sends %.1f bytes per second (the line carries %d)\n",
               blinkRate, baud / 10);
   report("key to screen, Enter after 10 s of the blinking final prompt to the last byte", baud,
-         secondsBetween(sent, Clock::now()), endBytes, line.seconds(endBytes));
+         secondsBetween(sent, arrived), endBytes, line.seconds(endBytes));
 }
 
 }  // namespace

@@ -87,15 +87,25 @@ struct Watched {
       const std::string chunk = child.readFor(std::chrono::ceil<Ms>(end - Clock::now()));
       const auto came = Clock::now();
       screen.feed(chunk);
+      answer();
       if (bytes) *bytes += chunk.size();
       if (!chunk.empty() && screen.cellsUnlike(frame) == 0) return came;
     }
     return std::nullopt;
   }
-  std::size_t settle() {
-    const std::string bytes = child.settle(kQuiet);
-    screen.feed(bytes);
-    return bytes.size();
+  // Until nothing has come for `quiet`, the terminal answering meanwhile.
+  std::size_t settle(Ms quiet = kQuiet) {
+    std::size_t bytes = 0;
+    for (std::string chunk; !(chunk = child.readFor(quiet)).empty();) {
+      screen.feed(chunk);
+      answer();
+      bytes += chunk.size();
+    }
+    return bytes;
+  }
+  // What a terminal answers to the program's questions goes back to it.
+  void answer() {
+    if (const std::string answers = screen.takeAnswers(); !answers.empty()) child.send(answers);
   }
   // Waits for the first screen and for the output to rest; false when the
   // screen did not appear, which ends the measurement `what`.
@@ -320,9 +330,9 @@ bool reachFinalPrompt(Watched& w, const Expected& expected) {
     } else {
       w.child.send(key.text);
     }
-    w.child.settle(Ms(40));  // a lone Esc must not run into the next key
+    w.settle(Ms(40));  // a lone Esc must not run into the next key
   }
-  w.child.settle(kQuiet);
+  w.settle();
   return true;
 }
 
@@ -334,7 +344,10 @@ void finalPromptIdle(const Expected& expected) {
   std::size_t bytes = 0;
   const auto t0 = Clock::now();
   for (auto end = t0 + kSpan; Clock::now() < end;) {
-    bytes += w.child.readFor(std::chrono::ceil<Ms>(end - Clock::now())).size();
+    const std::string chunk = w.child.readFor(std::chrono::ceil<Ms>(end - Clock::now()));
+    w.screen.feed(chunk);
+    w.answer();
+    bytes += chunk.size();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   const double cpu = double(cpuNanoseconds(w.child.pid()) - cpu0) / 1e9;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Frames for a line that may send slower than the program draws (a serial
-// console, a slow modem): the newest frame waits while older output is still
-// unsent, so frames in between (growth steps) are dropped, never queued, and
-// the one that goes out is computed against what the terminal really got.
+// console, a slow modem, a thin ssh link): the newest frame waits while
+// older output is still on its way, so frames in between (growth steps) are
+// dropped, never queued, and the one that goes out is computed against what
+// the terminal really got.
 #include <functional>
 #include <optional>
 #include <utility>
@@ -14,9 +15,9 @@ namespace magcircuit {
 
 class FrameGate {
  public:
-  // unsentBytes: how much written output the line has not sent yet; 0 where
-  // it cannot tell (ssh), and frames then go out as they come.
-  explicit FrameGate(std::function<int()> unsentBytes) : unsent_(std::move(unsentBytes)) {}
+  // lineBusy: whether written output is still on its way; false where that
+  // cannot be told, and frames then go out as they come.
+  explicit FrameGate(std::function<bool()> lineBusy) : busy_(std::move(lineBusy)) {}
 
   // A new frame to show; it replaces one still waiting.
   void offer(const Screen& frame) { latest_ = frame; }
@@ -26,10 +27,10 @@ class FrameGate {
     return std::exchange(latest_, std::nullopt);
   }
   bool waiting() const { return latest_.has_value(); }
-  bool lineBusy() const { return unsent_() > 0; }
+  bool lineBusy() const { return busy_(); }
 
  private:
-  std::function<int()> unsent_;
+  std::function<bool()> busy_;
   std::optional<Screen> latest_;
 };
 

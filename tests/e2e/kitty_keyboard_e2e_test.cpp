@@ -95,7 +95,11 @@ TEST(SynchronizedOutput, FramesAreBracketedOnlyWhereTheTerminalKnowsTheMode) {
     if (knows) {
       EXPECT_GE(begins, 9u) << "one per growing frame";
       EXPECT_EQ(begins, ends);
-      EXPECT_EQ(frames.rfind("\x1b[?2026l"), frames.size() - 8) << "the last frame is closed";
+      // The last frame is closed; only the status request that follows
+      // each frame may come after it.
+      std::string_view tail(frames);
+      if (tail.ends_with("\x1b[5n")) tail.remove_suffix(4);
+      EXPECT_TRUE(tail.ends_with("\x1b[?2026l")) << "the last frame is closed";
     } else {
       EXPECT_EQ(begins + ends, 0u);
     }

@@ -36,7 +36,7 @@ std::vector<Screen> growingWindow() {
 // was sent, not the sum of every step.
 TEST(FrameGate, FramesWhileTheLineIsBusyAreDroppedNotQueued) {
   int unsent = 0;
-  FrameGate gate([&unsent] { return unsent; });
+  FrameGate gate([&unsent] { return unsent > 0; });
   const std::vector<Screen> frames = growingWindow();
 
   Renderer everyStep(ColorMode::Ansi16, OutputCharset(), TermSize{});
@@ -67,7 +67,7 @@ TEST(FrameGate, FramesWhileTheLineIsBusyAreDroppedNotQueued) {
 }
 
 TEST(FrameGate, WhereTheLineCannotTellFramesGoOutAsTheyCome) {
-  FrameGate gate([] { return 0; });
+  FrameGate gate([] { return false; });
   for (const Screen& f : growingWindow()) {
     gate.offer(f);
     const auto due = gate.due();

@@ -294,9 +294,11 @@ void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
   const bool sgrMouse = state_ == State::Csi && privateMarker_ == '<' && !intermediate_ &&
                         (final == 'M' || final == 'm');
   if (sgrMouse) {
+    escBeforeReport(out);
     mouseReport(params_.at(0), params_.at(1), params_.at(2), final == 'M', out);
     toGround();
   } else if (state_ == State::Csi && takeAnswer(final)) {
+    escBeforeReport(out);
     toGround();
   } else if (privateOrIntermediate_) {
     out.push_back(unknownKey());
@@ -306,6 +308,7 @@ void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
     mouseBytesLeft_ = 3;
   } else if (state_ == State::Csi && final == 'u') {
     if (const int sig = keymap::kittySignal(params_)) {
+      escBeforeReport(out);
       reports_.push_back({TerminalReport::Kind::Signal, sig});
     } else {
       out.push_back(keymap::kittyKey(params_));
@@ -319,8 +322,12 @@ void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
 }
 
 bool KeyDecoder::takeAnswer(unsigned char final) {
-  if (privateMarker_ != '?') return false;
   using Kind = TerminalReport::Kind;
+  if (privateMarker_ == 0 && !intermediate_ && final == 'n') {  // ESC [ 0 n: "all well"
+    reports_.push_back({Kind::Status, params_.at(0)});
+    return true;
+  }
+  if (privateMarker_ != '?') return false;
   if (final == 'u' && !intermediate_) {
     reports_.push_back({Kind::KittyFlags, params_.at(0)});
   } else if (final == 'c' && !intermediate_) {
@@ -372,7 +379,11 @@ void KeyDecoder::emitName(keymap::KeyName name, std::vector<Key>& out) {
 
 bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
   if (state_ == State::StringEsc) {
-    if (!takeCapabilityAnswer()) out.push_back(unknownKey());
+    if (takeCapabilityAnswer()) {
+      escBeforeReport(out);
+    } else {
+      out.push_back(unknownKey());
+    }
     if (byte == '\\') {  // ST ends the string
       toGround();
       return true;
@@ -410,6 +421,13 @@ void KeyDecoder::abandon(std::vector<Key>& out) {
     out.push_back(unknownKey());
   }
   toGround();
+}
+
+// No key is Alt with a report: an Esc just before one, which the report's
+// own Esc seemed to make Alt, was the Esc key, pressed as the terminal
+// answered.
+void KeyDecoder::escBeforeReport(std::vector<Key>& out) {
+  if (altPrefix_) out.push_back(escKey());
 }
 
 void KeyDecoder::toGround() {

@@ -107,9 +107,10 @@ struct TerminalReport {
     Mode,              // ESC [ ? mode ; state $ y: a private mode's state
     Signal,            // Ctrl+C, Ctrl+Z or Ctrl+\ in the kitty protocol
     DirectColour,      // ESC P 1 + r RGB (or Tc) ESC \: 24-bit colours
+    Status,            // ESC [ 0 n: the terminal has read all before the request
   };
   Kind kind;
-  int value = 0;  // the flags, the mode number, the signal
+  int value = 0;  // the flags, the mode number, the signal, the status
   int state = 0;  // Mode: 1 set, 2 reset, 3 permanently set, 4 permanently reset, 0 unknown
   bool operator==(const TerminalReport&) const = default;
 };
@@ -164,6 +165,7 @@ class KeyDecoder {
   bool takeCapabilityAnswer();
   void emitName(keymap::KeyName name, std::vector<Key>& out);
   void abandon(std::vector<Key>& out);
+  void escBeforeReport(std::vector<Key>& out);
   void toGround();
 
   TerminalFlavor flavor_;

@@ -14,6 +14,7 @@
 #include "terminal/frame_gate.h"
 #include "terminal/unix/held_keys.h"
 #include "terminal/unix/keydecoder.h"
+#include "terminal/unix/line_pace.h"
 #include "terminal/unix/signals.h"
 #include "terminal/unix/tty_io.h"
 #include "terminal/unix/tty_output.h"
@@ -26,8 +27,22 @@ using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 
 constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
-// How often a frame held back behind unsent output looks at the line again.
+// How often a frame held back behind output the kernel has not sent yet
+// looks at the line again.
 constexpr auto kBacklogRecheck = std::chrono::milliseconds(5);
+// After a frame: "are you there?" A terminal answers once it has read all
+// before it, which tells how far behind the line is (see LinePace).
+constexpr std::string_view kStatusRequest = "\x1b[5n";
+// Output a request is worth: a typed digit's few bytes go without one (they
+// cross even a slow line in moments), and a request follows once such small
+// frames add up to this much.
+constexpr std::size_t kBytesWorthARequest = 64;
+// The longest the way out waits for answers still on their way, which
+// would otherwise reach the shell as typed text. Ctrl+Z waits less: the
+// terminal driver may have thrown away the last requests with the output
+// it flushed at the key, and the answers of those never come.
+constexpr auto kAnswersWait = std::chrono::milliseconds(2000);
+constexpr auto kAnswersWaitAtStop = std::chrono::milliseconds(100);
 // Button presses and releases reported (1000), in the SGR form (1006), which
 // has no limit on the column and cannot be mistaken for typed text. Shift
 // with a drag still selects text in the terminals that report.
@@ -93,6 +108,10 @@ struct TtyTerminal::State {
   void waitOnce(std::optional<TimePoint> until);
   void sleepUntil(TimePoint until);
   void ringDueBell(TimePoint now);
+  bool lineBusy(TimePoint now) const;
+  TimePoint lineRecheck(TimePoint now) const;
+  void lineMayBeFree();
+  void awaitAnswers(Clock::duration longest);
 
   const TerminalProfile profile;
   const int in = STDIN_FILENO;
@@ -107,7 +126,13 @@ struct TtyTerminal::State {
   bool kittyKeys = false;   // the kitty keyboard protocol's first level is pushed
   bool syncFrames = false;  // frames are bracketed in synchronized output
   std::optional<TimePoint> nextBlink;
-  FrameGate frames{[this] { return unsentOutput(output.fd()); }};
+  bool blinkWaitsForLine = false;  // a toggle was due while the line was busy
+  // Frames paced by the terminal's answers; not on the Linux console, which
+  // is local and asked nothing.
+  const bool pacedByAnswers = !profile.linuxConsole();
+  LinePace pace;
+  std::size_t unaskedBytes = 0;  // sent since the last request
+  FrameGate frames{[this] { return lineBusy(Clock::now()); }};
   // When a frame held back behind unsent output looks at the line again.
   std::optional<TimePoint> nextBacklogCheck;
 };
@@ -126,7 +151,10 @@ void TtyTerminal::State::takeOver() {
   session.enter();
   session.addSetup(beeper.bellSetup(), beeper.bellReset());
   if (profile.mouseReporting()) session.addSetup(kMouseOn, kMouseOff);
-  if (!profile.linuxConsole()) output.send(kQueries);
+  if (!profile.linuxConsole()) {
+    output.send(std::string(kQueries) + std::string(kStatusRequest));
+    pace.requested(kQueries.size(), Clock::now());
+  }
 }
 
 // Answers take effect as they come; a signal key acts as the signal the
@@ -157,6 +185,10 @@ void TtyTerminal::State::takeReports() {
           sendFrame(renderer.changeColorMode(ColorMode::TrueColor));
         }
         break;
+      case TerminalReport::Kind::Status:
+        pace.answered(Clock::now());
+        lineMayBeFree();
+        break;
       case TerminalReport::Kind::DeviceAttributes:
         break;
     }
@@ -171,10 +203,61 @@ std::vector<int> TtyTerminal::State::takeSignals() {
 }
 
 void TtyTerminal::State::sendWhole(const std::string& bytes) {
-  if (syncFrames && !bytes.empty()) {
-    output.send(std::string(kFrameBegin) + bytes + std::string(kFrameEnd));
-  } else {
-    output.send(bytes);
+  if (bytes.empty()) return;
+  std::string text = syncFrames ? std::string(kFrameBegin) + bytes + std::string(kFrameEnd) : bytes;
+  unaskedBytes += text.size();
+  if (pacedByAnswers && pace.asking() && unaskedBytes >= kBytesWorthARequest) {
+    pace.requested(unaskedBytes, Clock::now());
+    unaskedBytes = 0;
+    text += kStatusRequest;
+  }
+  output.send(text);
+}
+
+bool TtyTerminal::State::lineBusy(TimePoint now) const {
+  return unsentOutput(output.fd()) > 0 || pace.backlogged(now);
+}
+
+// When a frame or a toggle held back for a busy line looks again: the
+// kernel's queue is looked at often; an answer wakes the program itself,
+// and only a lost one is waited out.
+TimePoint TtyTerminal::State::lineRecheck(TimePoint now) const {
+  if (unsentOutput(output.fd()) == 0 && pace.backlogged(now)) {
+    if (const auto givesUp = pace.givesUpAt()) return *givesUp;
+  }
+  return now + kBacklogRecheck;
+}
+
+// An answer came: what waited for the line may go now.
+void TtyTerminal::State::lineMayBeFree() {
+  if (frames.waiting()) showLatest();
+  if (blinkWaitsForLine) {
+    blinkWaitsForLine = false;
+    nextBlink = Clock::now();
+  }
+}
+
+// Answers still on their way when the program leaves the terminal (or is
+// suspended) would reach the shell as typed text: they are waited for, a
+// bounded time, and dropped with whatever else comes meanwhile.
+void TtyTerminal::State::awaitAnswers(Clock::duration longest) {
+  if (!pace.answering() || output.gone()) return;
+  TimePoint until = Clock::now() + longest;
+  if (const auto givesUp = pace.givesUpAt()) until = std::min(until, *givesUp);
+  char buffer[kReadBytes];
+  while (pace.unanswered() > 0 && Clock::now() < until) {
+    pollfd fd{in, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, pollTimeout(until));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(fd.revents & POLLIN)) return;
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    std::vector<Key> dropped;
+    decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now(), dropped);
+    for (const TerminalReport& report : decoder.takeReports()) {
+      if (report.kind == TerminalReport::Kind::Status) pace.answered(Clock::now());
+    }
   }
 }
 
@@ -204,7 +287,10 @@ void TtyTerminal::State::readInput() {
     const ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    if (n <= 0) {  // readable yet nothing to read, or EIO: the terminal is gone
+    // Readable, then nothing to read: the driver threw the input away in
+    // between (Ctrl+Z and Ctrl+C flush it), unless the terminal hung up.
+    if (n == 0 && !(fds[0].revents & (POLLHUP | POLLERR))) return;
+    if (n <= 0) {  // EIO, or the end after a hang-up: the terminal is gone
       output.setGone();
       return;
     }
@@ -257,7 +343,11 @@ void TtyTerminal::State::handleSignals() {
     const auto has = [&caught](int sig) {
       return std::find(caught.begin(), caught.end(), sig) != caught.end();
     };
-    if (has(SIGTSTP)) session.stop();  // back here after fg; its SIGCONT comes in the next pass
+    if (has(SIGTSTP)) {
+      awaitAnswers(kAnswersWaitAtStop);
+      pace.forget();  // what was asked before the stop says nothing after it
+      session.stop();
+    }  // back here after fg; its SIGCONT comes in the next pass
     if (has(SIGTSTP) || has(SIGCONT)) repaint = true;
     if (has(SIGWINCH)) resized = true;
   }
@@ -275,7 +365,7 @@ void TtyTerminal::State::showLatest() {
   if (const std::optional<Screen> frame = frames.due()) {
     sendFrame(renderer.render(*frame));
   } else if (frames.waiting()) {
-    nextBacklogCheck = Clock::now() + kBacklogRecheck;
+    nextBacklogCheck = lineRecheck(Clock::now());
   }
 }
 
@@ -290,8 +380,10 @@ void TtyTerminal::State::runTimers(TimePoint now) {
   if (nextBlink && *nextBlink <= now) {
     if (frames.lineBusy()) {
       // A toggle behind unsent output would only pile up: it waits for the line.
-      nextBlink = now + kBacklogRecheck;
+      nextBlink = lineRecheck(now);
+      blinkWaitsForLine = true;
     } else {
+      blinkWaitsForLine = false;
       sendWhole(renderer.toggleBlink());
       // Steady steps; after a long busy spell the next toggle is a full step away.
       nextBlink = std::max(*nextBlink + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
@@ -351,6 +443,7 @@ void TtyTerminal::restore() {
   if (s.restored) return;
   s.restored = true;
   s.beeper.finish();
+  if (s.session.active()) s.awaitAnswers(kAnswersWait);
   s.session.leave();
   signals::uninstall();
   s.output.close();

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "e2e/harness/child_launch.h"
 #include "e2e/harness/fd_io.h"
@@ -107,8 +108,8 @@ std::size_t PtyProgram::readOnce(Ms wait) {
     if (!chunk.empty()) {
       raw_ += chunk;
       screen_->feed(chunk);
-      const std::string replies = screen_->takeReplies();
-      if (!replies.empty()) send(replies);
+      heldReplies_ += screen_->takeReplies();
+      if (!holdReplies_ && !heldReplies_.empty()) send(std::exchange(heldReplies_, {}));
     }
     // EIO: the terminal's other side is gone; keep the fd for nothing more.
     if (!open) closeFd(master_);
@@ -145,6 +146,11 @@ void PtyProgram::send(std::string_view bytes) {
     if (Clock::now() >= deadline) throw std::runtime_error("the program reads no more input");
     readOnce(Ms(5));  // input is full: let the program drain it
   }
+}
+
+void PtyProgram::holdReplies(bool hold) {
+  holdReplies_ = hold;
+  if (!hold && !heldReplies_.empty()) send(std::exchange(heldReplies_, {}));
 }
 
 void PtyProgram::resize(int cols, int rows) {

@@ -43,6 +43,10 @@ class PtyProgram {
 
   // Types bytes at the keyboard (see keys::).
   void send(std::string_view bytes);
+  // The terminal's answers to the program's questions (device status,
+  // attributes) go back as the output is read; held, they wait, as over a
+  // line still carrying output, and go when released.
+  void holdReplies(bool hold);
 
   // Waits (pty_waits.cpp). Each returns false on timeout instead of hanging.
   // Reads the program's output into the screen for this long.
@@ -106,6 +110,8 @@ class PtyProgram {
 
   std::unique_ptr<TermScreen> screen_;
   std::string raw_;
+  bool holdReplies_ = false;
+  std::string heldReplies_;
   std::string stderr_;
   int master_ = -1;
   int slave_ = -1;  // kept open so the modes can be read after the exit

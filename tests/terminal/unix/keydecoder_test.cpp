@@ -500,6 +500,8 @@ TEST(KeyDecoder, AnswersAndSignalKeysAreReportsNotKeys) {
       {"\x1b[92;5u", {Kind::Signal, SIGQUIT}},
       {"\x1bP1+r524742=382F382F38\x1b\\", {Kind::DirectColour, 1}},
       {"\x1bP1+r5463\x1b\\", {Kind::DirectColour, 1}},
+      {"\x1b[0n", {Kind::Status, 0}},
+      {"\x1b[3n", {Kind::Status, 3}},
   };
   for (const ReportCase& c : cases) {
     KeyDecoder decoder;
@@ -508,6 +510,12 @@ TEST(KeyDecoder, AnswersAndSignalKeysAreReportsNotKeys) {
     EXPECT_EQ(keys, (Keys{ch('1'), ch('2')})) << printable(c.bytes);
     EXPECT_EQ(decoder.takeReports(), std::vector<TerminalReport>{c.report}) << printable(c.bytes);
     EXPECT_TRUE(decoder.takeReports().empty());
+    // An Esc pressed just as the terminal answers stays an Esc.
+    KeyDecoder withEsc;
+    Keys escKeys;
+    withEsc.feed("\x1b" + c.bytes + "2", t0, escKeys);
+    EXPECT_EQ(escKeys, (Keys{k("Esc"), ch('2')})) << "Esc, " << printable(c.bytes);
+    EXPECT_EQ(withEsc.takeReports(), std::vector<TerminalReport>{c.report}) << printable(c.bytes);
   }
   // A capability the terminal lacks, or another one, is taken out silently.
   for (const std::string answer : {"\x1bP0+r524742\x1b\\", "\x1bP1+r636F6C6F7273=323536\x1b\\"}) {
