@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A terminal behind a slow line, told by its answers: after each frame the
+// A terminal behind a slow line, told by its answers: after a frame the
 // program asks the terminal's status, and a terminal answers only once it
-// has read what came before. While an answer is missing, new frames wait
-// and only the newest goes out when it comes, so a window's growth steps
+// has read what came before. While the line still carries older output,
+// new frames wait and only the newest goes out, so a window's growth steps
 // are dropped instead of piling up on the line.
 #include <gtest/gtest.h>
 
@@ -13,9 +13,8 @@
 namespace magcircuit::e2e {
 namespace {
 
-// Well inside the second the program waits for a missing answer, well
-// beyond the tenth of a second a window takes to grow.
-constexpr Ms kLineStillBusy{500};
+// 9600 baud: ten bits a byte.
+constexpr double kSlowLine = 960;
 
 // The bytes the program sends from a key to the settled screen.
 std::size_t bytesOfOpening(PtyProgram& p, std::string_view key, std::string_view text) {
@@ -30,17 +29,12 @@ TEST(SlowLine, GrowthStepsWaitForTheAnswerAndOnlyTheNewestGoesOut) {
   const std::size_t everyStep = bytesOfOpening(prompt, keys::F1, kInputHelpText);
 
   PtyProgram slow;
+  slow.answerAtLineRate(kSlowLine);
   ASSERT_TRUE(waitsForEntry(slow));
   const Screen entry = modelOf(slow);
-  slow.holdReplies(true);  // the line is still carrying the first growth step
-  const std::size_t before = slow.rawOutput().size();
-  slow.send(keys::F1);
-  slow.pump(kLineStillBusy);
-  EXPECT_FALSE(slow.screen().find(kInputHelpText)) << "the window grew on:\n" << slow.dump();
-  EXPECT_NE(differences(modelOf(slow), entry), "") << "the first step went out at once";
-  slow.holdReplies(false);
-  ASSERT_TRUE(slow.waitForScreenText(kInputHelpText) && slow.settle()) << slow.dump();
-  const std::size_t paced = slow.rawOutput().size() - before;
+  // The first screen's answer tells the program how slow the line is.
+  ASSERT_TRUE(slow.waitUntil([&](const TermScreen&) { return !slow.answersOnTheWay(); }));
+  const std::size_t paced = bytesOfOpening(slow, keys::F1, kInputHelpText);
 
   EXPECT_EQ(differences(modelOf(slow), modelOf(prompt)), "") << slow.dump();
   EXPECT_LT(paced * 3, everyStep * 2) << paced << " bytes against " << everyStep;

@@ -14,8 +14,12 @@ constexpr milliseconds kSlack{5};
 // less than a frame of growth or a blink apart, unnoticed by the eye.
 constexpr std::chrono::duration<double> kTolerableBacklog{0.010};
 // A frame this big tells the line's rate; smaller ones are lost in the
-// timing of the round trip.
+// timing of the round trip, and are not worth a request of their own.
 constexpr std::size_t kMeasurableBytes = 64;
+// Output a fast line carries in less than this goes unasked, but the line
+// is asked again at least this often.
+constexpr milliseconds kNotWorthAsking{2};
+constexpr milliseconds kAskAgainAfter{1000};
 // How long an answer may be missing beyond what the line explains before
 // the program stops waiting for it, and the longest wait in any case.
 constexpr milliseconds kPatience{1000};
@@ -34,6 +38,13 @@ void LinePace::requested(std::size_t bytes, TimePoint now) {
   }
   pending_.push_back({now, bytes});
   pendingBytes_ += bytes;
+  lastRequest_ = now;
+}
+
+bool LinePace::worthAsking(std::size_t unaskedBytes, TimePoint now) const {
+  if (!asking() || unaskedBytes < kMeasurableBytes) return false;
+  if (!bytesPerSecond_ || !lastRequest_ || now - *lastRequest_ >= kAskAgainAfter) return true;
+  return carryTime(unaskedBytes, *bytesPerSecond_) >= kNotWorthAsking;
 }
 
 void LinePace::answered(TimePoint now) {

@@ -30,10 +30,14 @@ class LinePace {
   // or come when they tell nothing, as after a stop).
   void forget();
 
-  // Whether the next frame should carry a request: always once the terminal
-  // has answered, and until then only the first ones, so that a terminal
-  // that never answers is asked no more.
+  // Whether the terminal is asked at all: always once it has answered, and
+  // until then only with the first frames, so that a terminal that never
+  // answers is asked no more.
   bool asking() const { return answering_ || pending_.size() < kAskedUnanswered; }
+  // Whether output of this size, sent since the last request, is worth one
+  // now: not a typed digit's few bytes, nor, on a line known to be fast,
+  // what crosses it in moments, except now and then to keep measuring.
+  bool worthAsking(std::size_t unaskedBytes, TimePoint now) const;
   bool answering() const { return answering_; }
   std::size_t unanswered() const { return pending_.size(); }
 
@@ -58,6 +62,7 @@ class LinePace {
   std::optional<Clock::duration> roundTrip_;  // the shortest seen
   std::optional<double> bytesPerSecond_;      // the line's rate, as last measured
   std::optional<TimePoint> lastAnswer_;
+  std::optional<TimePoint> lastRequest_;
 };
 
 }  // namespace magcircuit

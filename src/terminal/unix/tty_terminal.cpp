@@ -33,10 +33,6 @@ constexpr auto kBacklogRecheck = std::chrono::milliseconds(5);
 // After a frame: "are you there?" A terminal answers once it has read all
 // before it, which tells how far behind the line is (see LinePace).
 constexpr std::string_view kStatusRequest = "\x1b[5n";
-// Output a request is worth: a typed digit's few bytes go without one (they
-// cross even a slow line in moments), and a request follows once such small
-// frames add up to this much.
-constexpr std::size_t kBytesWorthARequest = 64;
 // The longest the way out waits for answers still on their way, which
 // would otherwise reach the shell as typed text. Ctrl+Z waits less: the
 // terminal driver may have thrown away the last requests with the output
@@ -206,7 +202,7 @@ void TtyTerminal::State::sendWhole(const std::string& bytes) {
   if (bytes.empty()) return;
   std::string text = syncFrames ? std::string(kFrameBegin) + bytes + std::string(kFrameEnd) : bytes;
   unaskedBytes += text.size();
-  if (pacedByAnswers && pace.asking() && unaskedBytes >= kBytesWorthARequest) {
+  if (pacedByAnswers && pace.worthAsking(unaskedBytes, Clock::now())) {
     pace.requested(unaskedBytes, Clock::now());
     unaskedBytes = 0;
     text += kStatusRequest;

@@ -86,8 +86,13 @@ void PtyProgram::release() {
 }
 
 std::size_t PtyProgram::readOnce(Ms wait) {
+  sendDueReplies();
   // Without a pidfd the child's end is only seen by asking, so ask often.
   if (pidfd_ < 0 && !exit_) wait = std::min(wait, Ms(10));
+  if (!dueReplies_.empty()) {
+    const auto untilDue = dueReplies_.front().at - std::chrono::steady_clock::now();
+    wait = std::min(wait, std::max(Ms(0), std::chrono::ceil<Ms>(untilDue)));
+  }
   pollfd fds[3];
   nfds_t count = 0;
   const auto add = [&](int fd) {
@@ -107,9 +112,7 @@ std::size_t PtyProgram::readOnce(Ms wait) {
     const bool open = readAvailable(master_, chunk, bytes);
     if (!chunk.empty()) {
       raw_ += chunk;
-      screen_->feed(chunk);
-      heldReplies_ += screen_->takeReplies();
-      if (!holdReplies_ && !heldReplies_.empty()) send(std::exchange(heldReplies_, {}));
+      feedAndReply(chunk);
     }
     // EIO: the terminal's other side is gone; keep the fd for nothing more.
     if (!open) closeFd(master_);
@@ -151,6 +154,44 @@ void PtyProgram::send(std::string_view bytes) {
 void PtyProgram::holdReplies(bool hold) {
   holdReplies_ = hold;
   if (!hold && !heldReplies_.empty()) send(std::exchange(heldReplies_, {}));
+}
+
+void PtyProgram::answerAtLineRate(double bytesPerSecond) {
+  lineRate_ = bytesPerSecond;
+  lineFreeAt_ = std::chrono::steady_clock::now();
+}
+
+// Over a line of a given rate, each question is answered when the line has
+// carried the bytes up to it, so the output is fed a question at a time.
+void PtyProgram::feedAndReply(std::string_view chunk) {
+  if (lineRate_ <= 0) {
+    screen_->feed(chunk);
+    heldReplies_ += screen_->takeReplies();
+    if (!holdReplies_ && !heldReplies_.empty()) send(std::exchange(heldReplies_, {}));
+    return;
+  }
+  const auto readAt = std::chrono::steady_clock::now();
+  while (!chunk.empty()) {
+    // Every question the program asks ends in 'n' or 'c'; a piece cut after
+    // any other of these letters is only a smaller piece.
+    const std::size_t end = std::min(chunk.find_first_of("nc"), chunk.size() - 1) + 1;
+    screen_->feed(chunk.substr(0, end));
+    lineFreeAt_ = std::max(lineFreeAt_, readAt) +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(static_cast<double>(end) / lineRate_));
+    if (std::string replies = screen_->takeReplies(); !replies.empty()) {
+      dueReplies_.push_back({lineFreeAt_, std::move(replies)});
+    }
+    chunk.remove_prefix(end);
+  }
+}
+
+void PtyProgram::sendDueReplies() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!dueReplies_.empty() && dueReplies_.front().at <= now) {
+    if (master_ >= 0) send(dueReplies_.front().bytes);
+    dueReplies_.erase(dueReplies_.begin());
+  }
 }
 
 void PtyProgram::resize(int cols, int rows) {

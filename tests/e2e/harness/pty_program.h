@@ -16,12 +16,14 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e/harness/exit_status.h"
 #include "e2e/harness/run_options.h"
@@ -44,9 +46,15 @@ class PtyProgram {
   // Types bytes at the keyboard (see keys::).
   void send(std::string_view bytes);
   // The terminal's answers to the program's questions (device status,
-  // attributes) go back as the output is read; held, they wait, as over a
-  // line still carrying output, and go when released.
+  // attributes) go back as the output is read; held, they wait, as from a
+  // terminal that has stopped answering, and go when released.
   void holdReplies(bool hold);
+  // From now on the answers go back only when a line of this rate would
+  // have carried the output read before them, as from a terminal at the
+  // far end of a slow line (the screen itself is not delayed).
+  void answerAtLineRate(double bytesPerSecond);
+  // Answers made but not yet sent back.
+  bool answersOnTheWay() const { return !dueReplies_.empty(); }
 
   // Waits (pty_waits.cpp). Each returns false on timeout instead of hanging.
   // Reads the program's output into the screen for this long.
@@ -112,6 +120,15 @@ class PtyProgram {
   std::string raw_;
   bool holdReplies_ = false;
   std::string heldReplies_;
+  struct DueReply {
+    std::chrono::steady_clock::time_point at;
+    std::string bytes;
+  };
+  double lineRate_ = 0;  // bytes a second; 0: answers go back at once
+  std::chrono::steady_clock::time_point lineFreeAt_;
+  std::vector<DueReply> dueReplies_;
+  void feedAndReply(std::string_view chunk);
+  void sendDueReplies();
   std::string stderr_;
   int master_ = -1;
   int slave_ = -1;  // kept open so the modes can be read after the exit

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,60 @@ TEST(LinePace, AnAnswerToNoRequestOfOursTellsOnlyThatTheTerminalAnswers) {
   EXPECT_TRUE(pace.answering());
   EXPECT_EQ(pace.unanswered(), 0u);
   EXPECT_FALSE(pace.backlogged(t0 + milliseconds(1)));
+}
+
+}  // namespace
+}  // namespace magcircuit
+
+namespace magcircuit {
+namespace {
+
+// A pace that has learnt a line's rate from one frame of 1200 bytes.
+LinePace paceOfALine(double bytesPerSecond) {
+  LinePace pace;
+  pace.requested(40, t0);
+  pace.answered(t0 + milliseconds(1));
+  const auto sent = t0 + milliseconds(2);
+  pace.requested(1200, sent);
+  pace.answered(sent + milliseconds(1) +
+                std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(1200 / bytesPerSecond)));
+  return pace;
+}
+
+// Requests cost bytes and wake-ups: a typed digit goes without one, and so
+// does a blink toggle on a line known to carry it in moments, but never for
+// long; on a slow line, or one not yet measured, a toggle is asked after.
+TEST(LinePace, RequestsOnlyWhereTheyTellSomething) {
+  struct AskCase {
+    std::string name;
+    std::optional<double> bytesPerSecond;  // none: not measured yet
+    std::size_t bytes;
+    milliseconds sinceLastRequest;
+    bool worth;
+  };
+  const AskCase cases[] = {
+      {"a typed digit on a slow line", 960, 12, milliseconds(300), false},
+      {"a blink toggle on a slow line", 960, 95, milliseconds(300), true},
+      {"a blink toggle on a fast line", 2'000'000, 95, milliseconds(300), false},
+      {"a blink toggle on a fast line, a second after the last request", 2'000'000, 95,
+       milliseconds(1000), true},
+      {"a window on a fast line", 2'000'000, 5000, milliseconds(10), true},
+      {"a blink toggle on a line not measured yet", std::nullopt, 95, milliseconds(10), true},
+  };
+  for (const AskCase& c : cases) {
+    LinePace pace;
+    if (c.bytesPerSecond) {
+      pace = paceOfALine(*c.bytesPerSecond);
+    } else {
+      pace.requested(40, t0);
+      pace.answered(t0 + milliseconds(1));
+    }
+    ASSERT_EQ(pace.unanswered(), 0u) << c.name;
+    // The last request was the one answered above, about 2 ms after t0 (or t0).
+    const auto lastRequest = c.bytesPerSecond ? t0 + milliseconds(2) : t0;
+    EXPECT_EQ(pace.worthAsking(c.bytes, lastRequest + c.sinceLastRequest), c.worth) << c.name;
+  }
 }
 
 }  // namespace
