@@ -193,18 +193,26 @@ struct Watched {
 };
 
 void report(const char* what, int baud, double seconds, std::size_t bytes, double floor) {
-  std::printf("  %s at %d baud: %.2f s; floor %.2f s (%zu bytes at the line rate), ratio %.2f\n",
+  std::printf("  %s at %d baud: %.3f s; floor %.3f s (%zu bytes at the line rate), ratio %.2f\n",
               what, baud, seconds, floor, bytes, seconds / floor);
+}
+
+// The first screen over the line, and the answers to it back: what the
+// program has learnt of the line by then is what a student's would have.
+bool firstScreenOver(SlowLine& line, Watched& w, const Screen& first) {
+  if (!line.carryUntil([&] { return w.screen.cellsUnlike(first) == 0; }, Ms(30000))) return false;
+  (void)line.carryUntil([] { return false; }, kQuiet);
+  return true;
 }
 
 // F1 over the first screen until the help window is complete.
 void helpWindow(int baud, const Screen& first, const Screen& help) {
   Watched w;
-  if (!w.reach(first)) {
+  SlowLine line(w.child, w.screen, baud);
+  if (!firstScreenOver(line, w, first)) {
     failed = true;
     return (void)std::printf("  help window at %d baud: the first screen did not appear\n", baud);
   }
-  SlowLine line(w.child, w.screen, baud);
   const auto sent = Clock::now();
   w.child.send(kF1);
   const auto shown = line.carryUntil([&] { return w.screen.cellsUnlike(help) == 0; }, Ms(20000));
@@ -227,11 +235,11 @@ void typedDigit(int baud, const Screen& first) {
   if (range.size() == 0) return (void)std::printf("  typed digit: the model shows no change\n");
   const Screen after = frames[range.end - 1].screen;
   Watched w;
-  if (!w.reach(first)) {
+  SlowLine line(w.child, w.screen, baud);
+  if (!firstScreenOver(line, w, first)) {
     failed = true;
     return (void)std::printf("  typed digit at %d baud: the first screen did not appear\n", baud);
   }
-  SlowLine line(w.child, w.screen, baud);
   const auto sent = Clock::now();
   w.child.send("1");
   const auto shown = line.carryUntil([&] { return w.screen.cellsUnlike(after) == 0; }, Ms(10000));
