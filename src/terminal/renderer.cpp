@@ -32,6 +32,8 @@ std::string cursorTo(int row, int col) {
   return "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
 }
 
+constexpr int kMostBackspaces = 3;
+
 std::string columnTo(int col) {
   return col == 1 ? "\r" : "\x1b[" + std::to_string(col) + 'G';
 }
@@ -186,7 +188,10 @@ int Renderer::writeRun(std::string& out, const Screen& screen, int index, Cell c
 void Renderer::moveTo(std::string& out, int row, int col, int index) {
   if (curRow_ == row && curCol_ == col) return;
   std::string move;
-  if (curRow_ == row && curCol_ > 0) {
+  if (curRow_ == row && curCol_ > col && curCol_ - col <= kMostBackspaces) {
+    // Back over a cell or two, as after a typed digit: backspaces are shortest.
+    move = std::string(static_cast<std::size_t>(curCol_ - col), '\b');
+  } else if (curRow_ == row && curCol_ > 0) {
     move = columnTo(col);
   } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1) {
     move = "\r\n";

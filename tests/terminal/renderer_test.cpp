@@ -294,6 +294,15 @@ TEST(Renderer, ATypedDigitAndTheMovedMarkerCostOneMoveAndTwoGlyphs) {
   screen.at(9, 10) = Cell{'5', 0x1F};
   screen.at(9, 11) = Cell{220, 0x1F};
   EXPECT_EQ(r.render(screen), "\x1b[9;10H5\xE2\x96\x84");
+  // The next digit goes over the marker, one cell back: a backspace.
+  screen.at(9, 11) = Cell{'6', 0x1F};
+  screen.at(9, 12) = Cell{220, 0x1F};
+  EXPECT_EQ(r.render(screen), "\b6\xE2\x96\x84");
+  // Erased, the marker moves back two: still backspaces, but no more than
+  // a jump would cost.
+  screen.at(9, 11) = Cell{220, 0x1F};
+  screen.at(9, 12) = Cell{' ', 0x1F};
+  EXPECT_EQ(r.render(screen), "\b\b\xE2\x96\x84 ");
 }
 
 TEST(Renderer, NothingIsSentWhenNothingChanged) {
