@@ -129,12 +129,18 @@ TEST(LinePace, ATerminalThatNeverAnswersHoldsNothingAndIsAskedNoMore) {
   }
 }
 
+// A terminal that has answered the start's request after `roundTrip`.
+LinePace answeredOnce(milliseconds roundTrip) {
+  LinePace pace;
+  pace.requested(40, t0);
+  pace.answered(t0 + roundTrip);
+  return pace;
+}
+
 // An answer that never comes (the terminal stopped answering, the request
 // was lost) is waited for a bounded time; then frames flow again.
 TEST(LinePace, AMissingAnswerIsWaitedForOnlyABoundedTime) {
-  LinePace pace;
-  pace.requested(40, t0);
-  pace.answered(t0 + milliseconds(10));
+  LinePace pace = answeredOnce(milliseconds(10));
   pace.requested(500, t0 + milliseconds(20));
   ASSERT_TRUE(pace.backlogged(t0 + milliseconds(60)));
   const auto givesUp = pace.givesUpAt();
@@ -157,9 +163,7 @@ TEST(LinePace, AMissingAnswerIsWaitedForOnlyABoundedTime) {
 // goes out at once, and the rate is not learnt from an answer that waited
 // out the stop.
 TEST(LinePace, ForgottenRequestsHoldNothing) {
-  LinePace pace;
-  pace.requested(40, t0);
-  pace.answered(t0 + milliseconds(1));
+  LinePace pace = answeredOnce(milliseconds(1));
   pace.requested(1500, t0 + milliseconds(2));
   ASSERT_TRUE(pace.backlogged(t0 + milliseconds(20)));
   pace.forget();
@@ -176,17 +180,9 @@ TEST(LinePace, AnAnswerToNoRequestOfOursTellsOnlyThatTheTerminalAnswers) {
   EXPECT_FALSE(pace.backlogged(t0 + milliseconds(1)));
 }
 
-}  // namespace
-}  // namespace magcircuit
-
-namespace magcircuit {
-namespace {
-
 // A pace that has learnt a line's rate from one frame of 1200 bytes.
 LinePace paceOfALine(double bytesPerSecond) {
-  LinePace pace;
-  pace.requested(40, t0);
-  pace.answered(t0 + milliseconds(1));
+  LinePace pace = answeredOnce(milliseconds(1));
   const auto sent = t0 + milliseconds(2);
   pace.requested(1200, sent);
   pace.answered(sent + milliseconds(1) +
@@ -216,13 +212,8 @@ TEST(LinePace, RequestsOnlyWhereTheyTellSomething) {
       {"a blink toggle on a line not measured yet", std::nullopt, 95, milliseconds(10), true},
   };
   for (const AskCase& c : cases) {
-    LinePace pace;
-    if (c.bytesPerSecond) {
-      pace = paceOfALine(*c.bytesPerSecond);
-    } else {
-      pace.requested(40, t0);
-      pace.answered(t0 + milliseconds(1));
-    }
+    LinePace pace =
+        c.bytesPerSecond ? paceOfALine(*c.bytesPerSecond) : answeredOnce(milliseconds(1));
     ASSERT_EQ(pace.unanswered(), 0u) << c.name;
     // The last request was the one answered above, about 2 ms after t0 (or t0).
     const auto lastRequest = c.bytesPerSecond ? t0 + milliseconds(2) : t0;
