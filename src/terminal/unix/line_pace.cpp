@@ -16,6 +16,8 @@ constexpr std::chrono::duration<double> kTolerableBacklog{0.010};
 // A frame this big tells the line's rate; smaller ones are lost in the
 // timing of the round trip, and are not worth a request of their own.
 constexpr std::size_t kMeasurableBytes = 64;
+// A carry time measured shorter than this is below the timing's grain.
+constexpr std::chrono::duration<double> kShortestCarry{0.001};
 // Output a fast line carries in less than this goes unasked, but the line
 // is asked again at least this often.
 constexpr milliseconds kNotWorthAsking{2};
@@ -61,8 +63,8 @@ void LinePace::answered(TimePoint now) {
     // was through, about when its answer came.
     const bool idleLine = !lastAnswer_ || request.sentAt >= *lastAnswer_;
     const Clock::duration carried = idleLine ? trip - *roundTrip_ : now - *lastAnswer_;
-    const double seconds = std::max(std::chrono::duration<double>(carried).count(), 0.001);
-    bytesPerSecond_ = static_cast<double>(request.bytes) / seconds;
+    const auto seconds = std::max<std::chrono::duration<double>>(carried, kShortestCarry);
+    bytesPerSecond_ = static_cast<double>(request.bytes) / seconds.count();
   }
   lastAnswer_ = now;
 }
