@@ -18,15 +18,13 @@
 #include "pty_child.h"
 #include "session.h"
 #include "terminal/renderer.h"
+#include "watched_program.h"
 
 using namespace magcircuit;
 using namespace magcircuit::bench;
 
 namespace {
 
-constexpr std::string_view kF1 = "\x1bOP";
-constexpr std::string_view kF10 = "\x1b[21~";
-constexpr Ms kQuiet{150};
 constexpr int kBaudRates[] = {9600, 2400};
 
 bool failed = false;
@@ -160,37 +158,18 @@ std::size_t bytesBetween(const Screen& from, const Screen& to) {
   return renderer.render(to).size();
 }
 
-struct Watched {
-  PtyChild child;
-  EmulatedScreen screen{ColorNaming::Cube256};
-
-  // A terminal answers what it is asked, at full speed here.
-  void answer() {
-    if (const std::string answers = screen.takeAnswers(); !answers.empty()) child.send(answers);
-  }
-
-  // At full speed, until nothing has come for `quiet`.
-  void settle(Ms quiet) {
-    for (std::string chunk; !(chunk = child.readFor(quiet)).empty();) {
-      screen.feed(chunk);
-      answer();
+// At full speed, until the frame shows and the output rests.
+bool reach(WatchedProgram& w, const Screen& frame) {
+  const auto end = Clock::now() + Ms(5000);
+  while (Clock::now() < end) {
+    (void)w.take(Ms(50));
+    if (w.screen.cellsUnlike(frame) == 0) {
+      w.settle();
+      return true;
     }
   }
-
-  // At full speed, until the frame shows and the output rests.
-  bool reach(const Screen& frame) {
-    const auto end = Clock::now() + Ms(5000);
-    while (Clock::now() < end) {
-      screen.feed(child.readFor(Ms(50)));
-      answer();
-      if (screen.cellsUnlike(frame) == 0) {
-        settle(kQuiet);
-        return true;
-      }
-    }
-    return false;
-  }
-};
+  return false;
+}
 
 void report(const char* what, int baud, double seconds, std::size_t bytes, double floor) {
   std::printf("  %s at %d baud: %.3f s; floor %.3f s (%zu bytes at the line rate), ratio %.2f\n",
@@ -199,87 +178,51 @@ void report(const char* what, int baud, double seconds, std::size_t bytes, doubl
 
 // The first screen over the line, and the answers to it back: what the
 // program has learnt of the line by then is what a student's would have.
-bool firstScreenOver(SlowLine& line, Watched& w, const Screen& first) {
+bool firstScreenOver(SlowLine& line, WatchedProgram& w, const Screen& first) {
   if (!line.carryUntil([&] { return w.screen.cellsUnlike(first) == 0; }, Ms(30000))) return false;
   (void)line.carryUntil([] { return false; }, kQuiet);
   return true;
 }
 
-// F1 over the first screen until the help window is complete.
-void helpWindow(int baud, const Screen& first, const Screen& help) {
-  Watched w;
+// A key typed at the first screen until the screen it leads to is complete.
+void keyToScreen(const char* what, int baud, const Screen& first, std::string_view key,
+                 const Screen& target) {
+  WatchedProgram w;
   SlowLine line(w.child, w.screen, baud);
   if (!firstScreenOver(line, w, first)) {
     failed = true;
-    return (void)std::printf("  help window at %d baud: the first screen did not appear\n", baud);
+    return (void)std::printf("  %s at %d baud: the first screen did not appear\n", what, baud);
   }
   const auto sent = Clock::now();
-  w.child.send(kF1);
-  const auto shown = line.carryUntil([&] { return w.screen.cellsUnlike(help) == 0; }, Ms(20000));
+  w.child.send(key);
+  const auto shown = line.carryUntil([&] { return w.screen.cellsUnlike(target) == 0; }, Ms(20000));
   if (!shown) {
     failed = true;
     return (void)std::printf(
-        "  help window at %d baud: it was not complete in 20 s (%d cells "
-        "unlike, %zu bytes carried)\n",
-        baud, w.screen.cellsUnlike(help), line.carried());
+        "  %s at %d baud: not complete in 20 s (%d cells unlike, %zu bytes carried)\n", what, baud,
+        w.screen.cellsUnlike(target), line.carried());
   }
-  const std::size_t floorBytes = bytesBetween(first, help);
-  report("help window complete (F1 to the last cell)", baud, secondsBetween(sent, *shown),
-         floorBytes, line.seconds(floorBytes));
-}
-
-// A digit typed at the first screen until it and the moved marker show.
-void typedDigit(int baud, const Screen& first) {
-  const std::vector<RecordedFrame> frames = recordFrames({Key{"1"}});
-  const FrameRange range = framesOfKey(frames, 0);
-  if (range.size() == 0) return (void)std::printf("  typed digit: the model shows no change\n");
-  const Screen after = frames[range.end - 1].screen;
-  Watched w;
-  SlowLine line(w.child, w.screen, baud);
-  if (!firstScreenOver(line, w, first)) {
-    failed = true;
-    return (void)std::printf("  typed digit at %d baud: the first screen did not appear\n", baud);
-  }
-  const auto sent = Clock::now();
-  w.child.send("1");
-  const auto shown = line.carryUntil([&] { return w.screen.cellsUnlike(after) == 0; }, Ms(10000));
-  if (!shown) {
-    failed = true;
-    return (void)std::printf("  typed digit at %d baud: it did not show in 10 s\n", baud);
-  }
-  const std::size_t floorBytes = bytesBetween(first, after);
-  report("key to screen, a typed digit (no blinking)", baud, secondsBetween(sent, *shown),
-         floorBytes, line.seconds(floorBytes));
+  const std::size_t floorBytes = bytesBetween(first, target);
+  report(what, baud, secondsBetween(sent, *shown), floorBytes, line.seconds(floorBytes));
 }
 
 // The scripted session at full speed up to its last key: the final prompt,
 // whose text blinks, waits for Enter.
-bool reachFinalPrompt(Watched& w, const Screen& first) {
-  if (!w.reach(first)) return false;
-  const Session session = scriptedSession();
-  for (std::size_t i = 0; i + 1 < session.keys.size(); ++i) {
-    const Key& key = session.keys[i];
-    w.child.send(key.function == 1 ? kF1 : key.function == 10 ? kF10 : key.text);
-    w.settle(Ms(40));  // a lone Esc must not run into the next key
-  }
-  w.settle(kQuiet);
+bool reachFinalPrompt(WatchedProgram& w, const Screen& first) {
+  if (!reach(w, first)) return false;
+  w.typeSessionButItsLastKey();
   return true;
 }
 
 // The bytes Enter at the final prompt makes the program send (the end of the
 // session), read at full speed.
 std::optional<std::size_t> bytesOfTheEnd(const Screen& first) {
-  Watched w;
+  WatchedProgram w;
   if (!reachFinalPrompt(w, first)) return std::nullopt;
   w.child.send("\r");
   std::size_t bytes = 0;
   const auto end = Clock::now() + Ms(5000);
-  while (!w.child.closed() && Clock::now() < end) {
-    const std::string chunk = w.child.readFor(Ms(50));
-    bytes += chunk.size();
-    w.screen.feed(chunk);
-    w.answer();
-  }
+  while (!w.child.closed() && Clock::now() < end) bytes += w.take(Ms(50)).size();
   if (!w.child.closed()) return std::nullopt;
   return bytes;
 }
@@ -288,7 +231,7 @@ std::optional<std::size_t> bytesOfTheEnd(const Screen& first) {
 // until the program's last byte has reached the far end.
 void enterAfterBlinking(int baud, const Screen& first, std::size_t endBytes) {
   constexpr auto kBlinking = Ms(10000);
-  Watched w;
+  WatchedProgram w;
   if (!reachFinalPrompt(w, first)) {
     failed = true;
     return (void)std::printf("  final prompt at %d baud: not reached\n", baud);
@@ -319,17 +262,22 @@ int main() {
   const std::vector<RecordedFrame> frames = recordFrames(session.keys);
   const FrameRange firstRange = framesBeforeKeys(frames);
   const FrameRange helpRange = framesOfKey(frames, session.inputHelpKey);
-  if (firstRange.size() == 0 || helpRange.size() == 0) {
-    std::fprintf(stderr, "bench_slow_link: the scripted session shows no first screen or help\n");
+  // A digit typed at the first screen, and the screen with it and the moved marker.
+  const std::vector<RecordedFrame> digitFrames = recordFrames({Key{"1"}});
+  const FrameRange digitRange = framesOfKey(digitFrames, 0);
+  if (firstRange.size() == 0 || helpRange.size() == 0 || digitRange.size() == 0) {
+    std::fprintf(stderr,
+                 "bench_slow_link: the model shows no first screen, help window or digit\n");
     return 1;
   }
   const Screen first = frames[firstRange.end - 1].screen;
   const Screen help = frames[helpRange.end - 1].screen;
+  const Screen digit = digitFrames[digitRange.end - 1].screen;
   const std::optional<std::size_t> endBytes = bytesOfTheEnd(first);
   std::printf("The program behind a slow line (80 x 25, %s):\n", kBenchTermType);
   for (int baud : kBaudRates) {
-    helpWindow(baud, first, help);
-    typedDigit(baud, first);
+    keyToScreen("help window complete (F1 to the last cell)", baud, first, kF1, help);
+    keyToScreen("key to screen, a typed digit (no blinking)", baud, first, "1", digit);
     if (endBytes) {
       enterAfterBlinking(baud, first, *endBytes);
     } else {

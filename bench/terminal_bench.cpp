@@ -20,27 +20,21 @@
 #include <thread>
 #include <vector>
 
-#include "emulated_screen.h"
 #include "frame_bytes.h"
 #include "frame_recorder.h"
-#include "pty_child.h"
 #include "screen/cp866.h"
 #include "session.h"
+#include "watched_program.h"
 
 using namespace magcircuit;
 using namespace magcircuit::bench;
 
 namespace {
 
-constexpr std::string_view kF1 = "\x1bOP";
-constexpr std::string_view kF10 = "\x1b[21~";
-constexpr std::string_view kEsc = "\x1b";
 // Esc as a terminal that speaks the kitty keyboard protocol sends it once the
 // program has pushed the protocol, and the answers that make it push.
 constexpr std::string_view kKittyEsc = "\x1b[27u";
 constexpr std::string_view kKittyAnswers = "\x1b[?0u\x1b[?62;22c";
-// Longer than any pause between the passes of a growing window.
-constexpr Ms kQuiet{150};
 
 bool failed = false;
 
@@ -73,51 +67,30 @@ Expected expectedScreens() {
           bytesIn(bytes, help), help.size()};
 }
 
-// The program in a pseudo-terminal with an emulator watching its output.
-struct Watched {
-  PtyChild child;
-  EmulatedScreen screen{ColorNaming::Cube256};
+// Reads until the emulator shows the frame; returns when the last byte
+// needed for it came, or nothing when it was not shown in time.
+std::optional<Clock::time_point> readUntilShown(WatchedProgram& w, const Screen& frame, Ms timeout,
+                                                std::size_t* bytes = nullptr) {
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end) {
+    const std::string chunk = w.take(std::chrono::ceil<Ms>(end - Clock::now()));
+    const auto came = Clock::now();
+    if (bytes) *bytes += chunk.size();
+    if (!chunk.empty() && w.screen.cellsUnlike(frame) == 0) return came;
+  }
+  return std::nullopt;
+}
 
-  // Reads until the emulator shows the frame; returns when the last byte
-  // needed for it came, or nothing when it was not shown in time.
-  std::optional<Clock::time_point> readUntilShown(const Screen& frame, Ms timeout,
-                                                  std::size_t* bytes = nullptr) {
-    const auto end = Clock::now() + timeout;
-    while (Clock::now() < end) {
-      const std::string chunk = child.readFor(std::chrono::ceil<Ms>(end - Clock::now()));
-      const auto came = Clock::now();
-      screen.feed(chunk);
-      answer();
-      if (bytes) *bytes += chunk.size();
-      if (!chunk.empty() && screen.cellsUnlike(frame) == 0) return came;
-    }
-    return std::nullopt;
+// Waits for the first screen and for the output to rest; false when the
+// screen did not appear, which ends the measurement `what`.
+bool reachFirstScreen(WatchedProgram& w, const Expected& expected, const char* what) {
+  if (!readUntilShown(w, expected.firstScreen, Ms(5000))) {
+    cannotMeasure(what, "the first screen did not appear");
+    return false;
   }
-  // Until nothing has come for `quiet`, the terminal answering meanwhile.
-  std::size_t settle(Ms quiet = kQuiet) {
-    std::size_t bytes = 0;
-    for (std::string chunk; !(chunk = child.readFor(quiet)).empty();) {
-      screen.feed(chunk);
-      answer();
-      bytes += chunk.size();
-    }
-    return bytes;
-  }
-  // What a terminal answers to the program's questions goes back to it.
-  void answer() {
-    if (const std::string answers = screen.takeAnswers(); !answers.empty()) child.send(answers);
-  }
-  // Waits for the first screen and for the output to rest; false when the
-  // screen did not appear, which ends the measurement `what`.
-  bool reachFirstScreen(const Expected& expected, const char* what) {
-    if (!readUntilShown(expected.firstScreen, Ms(5000))) {
-      cannotMeasure(what, "the first screen did not appear");
-      return false;
-    }
-    settle();
-    return true;
-  }
-};
+  w.settle();
+  return true;
+}
 
 // CPU time used by a process so far, in nanoseconds.
 long long cpuNanoseconds(pid_t pid) {
@@ -167,8 +140,8 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
 }
 
 void idleCpu(const Expected& expected) {
-  Watched w;
-  if (!w.reachFirstScreen(expected, "idle CPU")) return;
+  WatchedProgram w;
+  if (!reachFirstScreen(w, expected, "idle CPU")) return;
   constexpr auto kSpan = std::chrono::seconds(5);
   const long long cpu0 = cpuNanoseconds(w.child.pid());
   const long switches0 = contextSwitches(w.child.pid());
@@ -183,9 +156,9 @@ void idleCpu(const Expected& expected) {
 }
 
 void firstScreenAndHelp(const Expected& expected) {
-  Watched w;
+  WatchedProgram w;
   std::size_t firstBytes = 0;
-  if (!w.readUntilShown(expected.firstScreen, Ms(5000), &firstBytes)) {
+  if (!readUntilShown(w, expected.firstScreen, Ms(5000), &firstBytes)) {
     return cannotMeasure("first screen", "it did not appear");
   }
   firstBytes += w.settle();
@@ -197,7 +170,7 @@ void firstScreenAndHelp(const Expected& expected) {
   std::size_t helpBytes = 0;
   const auto sent = Clock::now();
   w.child.send(kF1);
-  const auto shown = w.readUntilShown(expected.helpOpen, Ms(5000), &helpBytes);
+  const auto shown = readUntilShown(w, expected.helpOpen, Ms(5000), &helpBytes);
   if (!shown) return cannotMeasure("help window opening", "the help window did not appear");
   helpBytes += w.settle();
   std::printf(
@@ -207,8 +180,8 @@ void firstScreenAndHelp(const Expected& expected) {
 }
 
 void typedDigit(const Expected& expected) {
-  Watched w;
-  if (!w.reachFirstScreen(expected, "typed digit")) return;
+  WatchedProgram w;
+  if (!reachFirstScreen(w, expected, "typed digit")) return;
   std::printf("  bytes sent for one typed digit (digit + marker), end to end:");
   for (char digit : std::string("12345")) {
     w.child.send(std::string(1, digit));
@@ -222,8 +195,8 @@ void typedDigit(const Expected& expected) {
 // kitty protocol's Esc at once. The time runs from sending Esc until the
 // emulator shows the first screen again.
 void escLatency(const Expected& expected, bool kitty) {
-  Watched w;
-  if (!w.reachFirstScreen(expected, "Esc latency")) return;
+  WatchedProgram w;
+  if (!reachFirstScreen(w, expected, "Esc latency")) return;
   if (kitty) {
     w.child.send(kKittyAnswers);
     w.settle();
@@ -237,7 +210,7 @@ void escLatency(const Expected& expected, bool kitty) {
     }
     const auto sent = Clock::now();
     w.child.send(kitty ? kKittyEsc : kEsc);
-    const auto closed = w.readUntilShown(expected.firstScreen, Ms(2000));
+    const auto closed = readUntilShown(w, expected.firstScreen, Ms(2000));
     if (!closed) return cannotMeasure("Esc latency", "Esc did not close the menu");
     latencies.push_back(msBetween(sent, *closed));
     w.settle();
@@ -272,12 +245,12 @@ void startToFirstFrame(const Expected& expected) {
   std::vector<double> ours, bare;
   long bareHwm = -1;
   for (int i = 0; i < kRuns; ++i) {
-    Watched w;
-    const auto shown = w.readUntilShown(expected.firstScreen, Ms(5000));
+    WatchedProgram w;
+    const auto shown = readUntilShown(w, expected.firstScreen, Ms(5000));
     if (!shown) return cannotMeasure("start to first frame", "the first screen did not appear");
     ours.push_back(msBetween(w.child.started(), *shown));
-    Watched yardstick{PtyChild(BARE_CURSES_BINARY, frameFile.c_str())};
-    const auto drawn = yardstick.readUntilShown(expected.firstScreen, Ms(5000));
+    WatchedProgram yardstick{PtyChild(BARE_CURSES_BINARY, frameFile.c_str())};
+    const auto drawn = readUntilShown(yardstick, expected.firstScreen, Ms(5000));
     if (!drawn)
       return cannotMeasure("start to first frame", "the bare curses program drew no frame");
     bare.push_back(msBetween(yardstick.child.started(), *drawn));
@@ -297,8 +270,8 @@ void startToFirstFrame(const Expected& expected) {
 
 // First screen, the help opened and closed, the first values typed.
 void peakMemory(const Expected& expected) {
-  Watched w;
-  if (!w.reachFirstScreen(expected, "peak memory")) return;
+  WatchedProgram w;
+  if (!reachFirstScreen(w, expected, "peak memory")) return;
   w.child.send(kF1);
   w.settle();
   w.child.send(kEsc);
@@ -318,36 +291,21 @@ void peakMemory(const Expected& expected) {
 
 // The scripted session up to its last key: the final prompt, with its
 // blinking text, waits for Enter.
-bool reachFinalPrompt(Watched& w, const Expected& expected) {
-  if (!w.reachFirstScreen(expected, "final prompt")) return false;
-  const Session session = scriptedSession();
-  for (std::size_t i = 0; i + 1 < session.keys.size(); ++i) {
-    const Key& key = session.keys[i];
-    if (key.function == 1) {
-      w.child.send(kF1);
-    } else if (key.function == 10) {
-      w.child.send(kF10);
-    } else {
-      w.child.send(key.text);
-    }
-    w.settle(Ms(40));  // a lone Esc must not run into the next key
-  }
-  w.settle();
+bool reachFinalPrompt(WatchedProgram& w, const Expected& expected) {
+  if (!reachFirstScreen(w, expected, "final prompt")) return false;
+  w.typeSessionButItsLastKey();
   return true;
 }
 
 void finalPromptIdle(const Expected& expected) {
-  Watched w;
+  WatchedProgram w;
   if (!reachFinalPrompt(w, expected)) return;
   constexpr auto kSpan = std::chrono::seconds(5);
   const long long cpu0 = cpuNanoseconds(w.child.pid());
   std::size_t bytes = 0;
   const auto t0 = Clock::now();
   for (auto end = t0 + kSpan; Clock::now() < end;) {
-    const std::string chunk = w.child.readFor(std::chrono::ceil<Ms>(end - Clock::now()));
-    w.screen.feed(chunk);
-    w.answer();
-    bytes += chunk.size();
+    bytes += w.take(std::chrono::ceil<Ms>(end - Clock::now())).size();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   const double cpu = double(cpuNanoseconds(w.child.pid()) - cpu0) / 1e9;
@@ -361,8 +319,8 @@ void finalPromptIdle(const Expected& expected) {
 // own while the output is read; in the middle of it SIGINT, which must end
 // the program at once. Peak memory is taken before the signal.
 void pasteFlood(const Expected& expected) {
-  Watched w;
-  if (!w.reachFirstScreen(expected, "paste flood")) return;
+  WatchedProgram w;
+  if (!reachFirstScreen(w, expected, "paste flood")) return;
   const long idleHwm = statusField(w.child.pid(), "VmHWM");
   constexpr std::size_t kTotal = 100u << 20;
   const std::string piece = std::string(64 << 10, '7');
