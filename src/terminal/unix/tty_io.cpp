@@ -50,6 +50,18 @@ int ownTerminalDescriptor(int fd) {
   return own >= 0 ? own : fd;
 }
 
+std::optional<std::string_view> readTerminal(int fd, short revents, char* buffer,
+                                             std::size_t size) {
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0) return std::string_view(buffer, static_cast<std::size_t>(n));
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return std::string_view();
+  if (n == 0 && !(revents & (POLLHUP | POLLERR))) return std::string_view();
+  return std::nullopt;
+}
+
 TermSize terminalSize(int fd) {
   winsize ws{};
   if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return TermSize{};

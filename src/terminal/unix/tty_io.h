@@ -4,6 +4,7 @@
 // its size, its modes, the Linux console's modifier keys.
 #include <termios.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -31,6 +32,12 @@ WriteResult writeWatching(int fd, std::string_view bytes, int wakeFd, std::size_
 // that share the standard descriptors; `fd` itself when the terminal cannot
 // be opened again (one that belongs to another user).
 int ownTerminalDescriptor(int fd);
+
+// One read of what the terminal sent, after poll() said `revents` for `fd`:
+// the bytes; none when nothing came after all (the driver threw the input
+// away in between: Ctrl+Z and Ctrl+C flush it); nullopt when the terminal
+// is gone (EIO, or the end after a hang-up).
+std::optional<std::string_view> readTerminal(int fd, short revents, char* buffer, std::size_t size);
 
 // The terminal's size in cells; 80 x 25 when it does not say.
 TermSize terminalSize(int fd);

@@ -246,11 +246,11 @@ void TtyTerminal::State::awaitAnswers(Clock::duration longest) {
     const int ready = ::poll(&fd, 1, pollTimeout(until));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || !(fd.revents & POLLIN)) return;
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    const std::optional<std::string_view> read =
+        readTerminal(in, fd.revents, buffer, sizeof buffer);
+    if (!read || read->empty()) return;
     std::vector<Key> dropped;
-    decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now(), dropped);
+    decoder.feed(*read, Clock::now(), dropped);
     for (const TerminalReport& report : decoder.takeReports()) {
       if (report.kind == TerminalReport::Kind::Status) pace.answered(Clock::now());
     }
@@ -280,19 +280,13 @@ void TtyTerminal::State::readInput() {
       if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) output.setGone();
       return;
     }
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    // Readable, then nothing to read: the driver threw the input away in
-    // between (Ctrl+Z and Ctrl+C flush it), unless the terminal hung up.
-    if (n == 0 && !(fds[0].revents & (POLLHUP | POLLERR))) return;
-    if (n <= 0) {  // EIO, or the end after a hang-up: the terminal is gone
-      output.setGone();
-      return;
-    }
+    const std::optional<std::string_view> read =
+        readTerminal(in, fds[0].revents, buffer, sizeof buffer);
+    if (!read) output.setGone();
+    if (!read || read->empty()) return;
     // Decoded a slice at a time, so that a read of pasted text never
     // stands as thousands of keys at once.
-    const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    const std::string_view bytes = *read;
     const auto now = Clock::now();
     for (std::size_t at = 0; at < bytes.size(); at += kDecodeSlice) {
       decoder.feed(bytes.substr(at, kDecodeSlice), now, decoded);
