@@ -153,7 +153,10 @@ void PtyProgram::send(std::string_view bytes) {
 
 void PtyProgram::holdReplies(bool hold) {
   holdReplies_ = hold;
-  if (!hold && !heldReplies_.empty()) send(std::exchange(heldReplies_, {}));
+  if (hold) return;
+  const auto now = std::chrono::steady_clock::now();
+  for (DueReply& reply : dueReplies_) reply.at = std::min(reply.at, now);
+  sendDueReplies();
 }
 
 void PtyProgram::answerAtLineRate(double bytesPerSecond) {
@@ -161,17 +164,24 @@ void PtyProgram::answerAtLineRate(double bytesPerSecond) {
   lineFreeAt_ = std::chrono::steady_clock::now();
 }
 
-// Over a line of a given rate, each question is answered when the line has
-// carried the bytes up to it, so the output is fed a question at a time.
+// The answers to what was just fed go back at `at`, or when released.
+void PtyProgram::queueReplies(std::chrono::steady_clock::time_point at) {
+  std::string replies = screen_->takeReplies();
+  if (replies.empty()) return;
+  if (holdReplies_) at = std::chrono::steady_clock::time_point::max();
+  dueReplies_.push_back({at, std::move(replies)});
+}
+
+// Answers go back at once; over a line of a given rate, each question is
+// answered when the line has carried the bytes up to it, so the output is
+// fed a question at a time.
 void PtyProgram::feedAndReply(std::string_view chunk) {
+  const auto readAt = std::chrono::steady_clock::now();
   if (lineRate_ <= 0) {
     screen_->feed(chunk);
-    heldReplies_ += screen_->takeReplies();
-    if (!holdReplies_ && !heldReplies_.empty()) send(std::exchange(heldReplies_, {}));
-    return;
+    queueReplies(readAt);
   }
-  const auto readAt = std::chrono::steady_clock::now();
-  while (!chunk.empty()) {
+  while (lineRate_ > 0 && !chunk.empty()) {
     // Every question the program asks ends in 'n' or 'c'; a piece cut after
     // any other of these letters is only a smaller piece.
     const std::size_t end = std::min(chunk.find_first_of("nc"), chunk.size() - 1) + 1;
@@ -179,11 +189,10 @@ void PtyProgram::feedAndReply(std::string_view chunk) {
     lineFreeAt_ = std::max(lineFreeAt_, readAt) +
                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                       std::chrono::duration<double>(static_cast<double>(end) / lineRate_));
-    if (std::string replies = screen_->takeReplies(); !replies.empty()) {
-      dueReplies_.push_back({lineFreeAt_, std::move(replies)});
-    }
+    queueReplies(lineFreeAt_);
     chunk.remove_prefix(end);
   }
+  sendDueReplies();
 }
 
 void PtyProgram::sendDueReplies() {

@@ -119,7 +119,6 @@ class PtyProgram {
   std::unique_ptr<TermScreen> screen_;
   std::string raw_;
   bool holdReplies_ = false;
-  std::string heldReplies_;
   struct DueReply {
     std::chrono::steady_clock::time_point at;
     std::string bytes;
@@ -128,6 +127,7 @@ class PtyProgram {
   std::chrono::steady_clock::time_point lineFreeAt_;
   std::vector<DueReply> dueReplies_;
   void feedAndReply(std::string_view chunk);
+  void queueReplies(std::chrono::steady_clock::time_point at);
   void sendDueReplies();
   std::string stderr_;
   int master_ = -1;
