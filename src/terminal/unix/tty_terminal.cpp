@@ -19,6 +19,7 @@
 #include "terminal/unix/tty_io.h"
 #include "terminal/unix/tty_output.h"
 #include "terminal/unix/tty_session.h"
+#include "terminal/wait_timing.h"
 
 namespace magcircuit {
 namespace {
@@ -26,7 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 
-constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
 // How often a frame held back behind output the kernel has not sent yet
 // looks at the line again.
 constexpr auto kBacklogRecheck = std::chrono::milliseconds(5);
@@ -65,20 +65,9 @@ constexpr std::size_t kReadBytes = 4096;
 constexpr int kReadsPerCall = 4;
 constexpr std::size_t kDecodeSlice = 256;
 
-std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
-  if (!a) return b;
-  if (!b) return a;
-  return std::min(*a, *b);
-}
-
-// Milliseconds for poll(), rounded up so that a wake never comes early and
-// turns into a spin; -1 (no timeout) when nothing is due.
+// poll()'s timeout: -1, no timeout, when nothing is due.
 int pollTimeout(std::optional<TimePoint> due) {
-  if (!due) return -1;
-  const auto left = *due - Clock::now();
-  if (left <= Clock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<int>(std::min<long long>(ms, 60'000));
+  return static_cast<int>(sleepMilliseconds(due).value_or(-1));
 }
 
 }  // namespace
@@ -375,8 +364,7 @@ void TtyTerminal::State::runTimers(TimePoint now) {
     } else {
       blinkWaitsForLine = false;
       sendWhole(renderer.toggleBlink());
-      // Steady steps; after a long busy spell the next toggle is a full step away.
-      nextBlink = std::max(*nextBlink + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
+      nextBlink = nextBlinkToggle(*nextBlink, now);
     }
   }
   ringDueBell(now);

@@ -8,6 +8,7 @@
 #include "terminal/charset.h"
 #include "terminal/renderer.h"
 #include "terminal/tone_queue.h"
+#include "terminal/wait_timing.h"
 #include "terminal/windows/cell_output.h"
 #include "terminal/windows/ctrl_events.h"
 #include "terminal/windows/input_events.h"
@@ -20,7 +21,6 @@ using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 using wincon::ConsoleApi;
 
-constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
 constexpr DWORD kProgramInputMode =
     ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS;
 constexpr DWORD kSequenceOutputMode =
@@ -29,20 +29,10 @@ constexpr DWORD kSequenceOutputMode =
 constexpr DWORD kCellOutputMode = ENABLE_PROCESSED_OUTPUT;
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 
-std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
-  if (!a) return b;
-  if (!b) return a;
-  return std::min(*a, *b);
-}
-
-// Milliseconds for the wait, rounded up so that a wake never comes early
-// and turns into a spin; INFINITE when nothing is due.
+// The console wait's timeout: INFINITE when nothing is due.
 DWORD waitTimeout(std::optional<TimePoint> due) {
-  if (!due) return INFINITE;
-  const auto left = *due - Clock::now();
-  if (left <= Clock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<DWORD>(std::min<long long>(ms, 60'000));
+  const std::optional<long long> ms = sleepMilliseconds(due);
+  return ms ? static_cast<DWORD>(*ms) : INFINITE;
 }
 
 TermSize windowSize(const SMALL_RECT& window) {
@@ -258,8 +248,7 @@ void ConsoleTerminal::State::runTimers(TimePoint now) {
       blinkVisible = !blinkVisible;
       draw();
     }
-    // Steady steps; after a long busy spell the next toggle is a full step away.
-    nextBlink = std::max(*nextBlink + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
+    nextBlink = nextBlinkToggle(*nextBlink, now);
   }
   if (!player) ringDueBell(now);
 }

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The timing every backend's wait loop shares: which of its timers is due
+// first, how long to sleep for it, and the blinking text's steady steps.
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+namespace magcircuit {
+
+using WaitClock = std::chrono::steady_clock;
+using WaitTime = WaitClock::time_point;
+
+// Blinking text is shown and hidden in turns of this long.
+inline constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(250);
+
+inline std::optional<WaitTime> earliest(std::optional<WaitTime> a, std::optional<WaitTime> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+// Milliseconds to sleep until `due`, rounded up so that a wake never comes
+// early and turns into a spin, and a minute at most; nothing when nothing
+// is due.
+inline std::optional<long long> sleepMilliseconds(std::optional<WaitTime> due) {
+  if (!due) return std::nullopt;
+  const auto left = *due - WaitClock::now();
+  if (left <= WaitClock::duration::zero()) return 0;
+  return std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), 60'000);
+}
+
+// The toggle after one due at `due` and made at `now`: steady steps, and
+// after a long busy spell a full step away.
+inline WaitTime nextBlinkToggle(WaitTime due, WaitTime now) {
+  return std::max(due + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
+}
+
+}  // namespace magcircuit
