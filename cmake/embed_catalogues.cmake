@@ -12,7 +12,7 @@ foreach(language IN LISTS LANGUAGES)
   string(APPEND entries "    {\"${language}\", kCatalogue_${language}},\n")
 endforeach()
 file(WRITE ${OUT}.tmp "// Generated from po/*.po at build time; do not edit.
-#include \"app/message_catalogue.h\"
+#include \"messages/message_catalogue.h\"
 
 namespace magcircuit {
 namespace {

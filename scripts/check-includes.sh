@@ -5,9 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-# For each folder, the folders its files may include besides its own.
+# For each folder, the folders its files may include besides its own. main
+# alone joins a backend to the program. CMakeLists.txt links the layers'
+# libraries in the same way.
 declare -A allowed=(
-  [app]="circuit texts entry core screen terminal terminal/unix terminal/windows terminal/web"
+  [main]="app report messages circuit texts entry core screen terminal terminal/unix terminal/windows terminal/web"
+  [app]="report messages circuit texts entry core screen"
+  [report]="messages circuit texts entry core screen"
+  [messages]="circuit texts entry core screen"
   [circuit]="texts entry core screen"
   [texts]="entry core screen"
   [entry]="core screen"
@@ -26,7 +31,6 @@ status=0
 while IFS= read -r file; do
   folder=$(dirname "$file")
   [[ -v allowed[$folder] ]] || { echo "$file: folder $folder has no layer" >&2; status=1; continue; }
-  # main() alone joins a backend to the program.
   while IFS= read -r target; do
     target_folder=$(dirname "$target")
     [ "$target_folder" = "$folder" ] && continue
@@ -34,10 +38,6 @@ while IFS= read -r file; do
     for a in ${allowed[$folder]}; do [ "$a" = "$target_folder" ] && ok=1; done
     if [ $ok = 1 ] && [[ $folder == terminal* ]] && [ "$target_folder" = screen ]; then
       [[ " $backend_screen " == *" $target "* ]] || ok=0
-    fi
-    if [ $ok = 1 ] && [ "$folder" = app ] && [[ $target_folder == terminal* ]] &&
-      ! [[ "$(basename "$file")" =~ ^main(_[a-z]+)?\.cpp$ ]]; then
-      ok=0
     fi
     if [ $ok = 0 ]; then
       echo "$file includes $target, which its layer may not" >&2

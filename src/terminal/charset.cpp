@@ -135,6 +135,8 @@ OutputCharset::OutputCharset() {
   }
 }
 
+OutputCharset::OutputCharset(Glyphs glyphs) : table_(std::move(glyphs)), utf8_(false) {}
+
 std::string OutputCharset::convert(std::string_view cp866text) const {
   std::string out;
   for (char c : cp866text) out += bytesFor(static_cast<std::uint8_t>(c));

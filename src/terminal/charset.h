@@ -4,7 +4,6 @@
 // in the locale's own character set with plain stand-ins for what it lacks.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +11,14 @@ namespace magcircuit {
 
 class OutputCharset {
  public:
+  // The bytes of each of the 256 codes in a character set other than UTF-8.
+  using Glyphs = std::array<std::string, 256>;
+
   // UTF-8 output, every glyph as it is.
   OutputCharset();
-  // Output in the named character set (a name iconv knows, as
-  // nl_langinfo(CODESET) gives it). Names of UTF-8 mean plain UTF-8.
-  static OutputCharset forCodeset(std::string_view codeset);
+  // Output in another character set: the bytes each code shows as, one
+  // column wide (the Unix backend reads them from the locale).
+  explicit OutputCharset(Glyphs glyphs);
 
   // The bytes that show one cell's character; always one column wide.
   const std::string& bytesFor(std::uint8_t code) const { return table_[code]; }
@@ -29,23 +31,12 @@ class OutputCharset {
   bool isUtf8() const { return utf8_; }
 
  private:
-  std::array<std::string, 256> table_;
+  Glyphs table_;
   bool utf8_ = true;
 };
 
 // One ASCII character that can stand in for a code point: a line for a
 // frame piece, a Latin letter for a Cyrillic one, '?' when nothing fits.
 char asciiStandIn(char32_t codepoint);
-
-// What the bytes 0x80..0xFF of a single-byte character set stand for, as
-// code points (0 where a byte stands for nothing): a terminal in such a
-// locale types one byte per key.
-using SingleByteTable = std::array<char32_t, 128>;
-// The table of an eight-bit character set (KOI8-R, CP1251, ...). Empty for
-// UTF-8, for ASCII and for multibyte sets: upper bytes there are UTF-8,
-// the likeliest thing a terminal sends.
-std::optional<SingleByteTable> singleByteInput(std::string_view codeset);
-// The character set of the current LC_CTYPE locale.
-std::string localeCodeset();
 
 }  // namespace magcircuit

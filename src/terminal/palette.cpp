@@ -4,8 +4,6 @@
 #include <array>
 #include <climits>
 
-#include "terminal/linux_console.h"
-
 namespace magcircuit {
 namespace {
 
@@ -89,16 +87,6 @@ std::string bgParam(int bg, ColorMode mode) {
 }
 
 }  // namespace
-
-ColorMode colorModeFor(std::string_view term, std::string_view colorterm) {
-  if (linux_console::isTerm(term)) return linux_console::kColorMode;
-  if (colorterm == "truecolor" || colorterm == "24bit") return ColorMode::TrueColor;
-  if (term.find("256color") != std::string_view::npos) return ColorMode::Xterm256;
-  for (std::string_view old : {"vt1", "vt2", "ansi", "cons25", "dumb"}) {
-    if (term.starts_with(old)) return ColorMode::Ansi16Bold;
-  }
-  return ColorMode::Ansi16;
-}
 
 Rgb vgaColor(int color) {
   return kVga[static_cast<std::size_t>(color & 15)];

@@ -15,9 +15,6 @@ enum class ColorMode {
   Ansi16Bold,  // 30..37, bright foregrounds as bold (the Linux console, old terminals)
 };
 
-// Picks the mode from TERM and COLORTERM (either may be empty).
-ColorMode colorModeFor(std::string_view term, std::string_view colorterm);
-
 struct Rgb {
   int red, green, blue;
   bool operator==(const Rgb&) const = default;

@@ -11,7 +11,7 @@
 #include "e2e/harness.h"
 #include "e2e/program_screens.h"
 #include "support/case_names.h"
-#include "terminal/linux_console.h"
+#include "terminal/unix/linux_console.h"
 
 namespace magcircuit::e2e {
 namespace {

@@ -666,33 +666,18 @@ TEST(Renderer, RepaintAfterASuspendDrawsEverythingWithFreshColours) {
 }
 
 TEST(Renderer, AnotherCharsetSendsItsOwnBytesPerCell) {
-  Renderer r(ColorMode::Ansi16, OutputCharset::forCodeset("ANSI_X3.4-1968"), {80, 25});
+  OutputCharset::Glyphs asciiStandIns;  // what an ASCII locale shows
+  for (int code = 0; code < 256; ++code) {
+    asciiStandIns[static_cast<std::size_t>(code)] =
+        std::string(1, asciiStandIn(cp866ToUnicode(static_cast<std::uint8_t>(code))));
+  }
+  Renderer r(ColorMode::Ansi16, OutputCharset(asciiStandIns), {80, 25});
   Screen screen = filled(0x07);
   (void)r.render(screen);
   screen.at(2, 1).ch = 0xC9;  // ╔
   screen.at(2, 2).ch = 0xCD;  // ═
   screen.at(2, 3).ch = 0xA0;  // а
   EXPECT_EQ(r.render(screen), "\x1b[2H+-a");
-}
-
-TEST(Palette, TheColourModeComesFromTermAndColorterm) {
-  struct Case {
-    const char* term;
-    const char* colorterm;
-    ColorMode mode;
-  };
-  const Case cases[] = {
-      {"xterm-256color", "truecolor", ColorMode::TrueColor},
-      {"xterm", "24bit", ColorMode::TrueColor},
-      {"xterm-256color", "", ColorMode::Xterm256},
-      {"screen-256color", "", ColorMode::Xterm256},
-      {"xterm", "", ColorMode::Ansi16},
-      {"linux", "truecolor", ColorMode::Ansi16Bold},  // the console's own colours
-      {"vt100", "", ColorMode::Ansi16Bold},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(colorModeFor(c.term, c.colorterm), c.mode) << c.term << " " << c.colorterm;
-  }
 }
 
 TEST(Palette, OnlyTheColoursThatDifferAreNamed) {

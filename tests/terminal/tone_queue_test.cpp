@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "terminal/tone_samples.h"
-#include "terminal/unix/alsa_output.h"
 
 namespace magcircuit {
 namespace {
@@ -89,27 +86,6 @@ TEST(ToneSamples, TheSquareWaveHasTheToneFrequencyAndLength) {
     EXPECT_GT(wave.front(), 0);
     EXPECT_EQ(wave.front(), -*std::min_element(wave.begin(), wave.end())) << "symmetric";
   }
-}
-
-TEST(AlsaTones, QueuedTonesPlayUntilTheEndAndNoneAfterIt) {
-  // The sound library's null device takes samples without a card there.
-  std::unique_ptr<AlsaTones> tones = AlsaTones::open("null");
-  if (!tones) GTEST_SKIP() << "no sound library or no null device";
-  tones->play();
-  tones->play();
-  const auto giveUp = std::chrono::steady_clock::now() + 10s;
-  while (tones->tonesPlayed() < 2 && std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(1ms);
-  }
-  EXPECT_EQ(tones->tonesPlayed(), 2);
-  tones->finish();
-  tones->play();
-  tones->finish();
-  EXPECT_EQ(tones->tonesPlayed(), 2) << "nothing plays after the end";
-}
-
-TEST(AlsaTones, ADeviceThatDoesNotOpenGivesNoPlayer) {
-  EXPECT_EQ(AlsaTones::open("no-such-device-here"), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "terminal/unix/beeper.h"
 
-#include "terminal/linux_console.h"
+#include "terminal/unix/linux_console.h"
 
 namespace magcircuit {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "terminal/terminal_profile.h"
 #include "terminal/tone_queue.h"
 #include "terminal/unix/alsa_output.h"
+#include "terminal/unix/terminal_profile.h"
 
 namespace magcircuit {
 

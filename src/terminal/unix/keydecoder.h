@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "screen/key.h"
-#include "terminal/charset.h"
 #include "terminal/pc_keys.h"
-#include "terminal/terminal_profile.h"
+#include "terminal/unix/charset_locale.h"
+#include "terminal/unix/terminal_profile.h"
 
 namespace magcircuit {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "terminal/charset.h"
+#include "terminal/unix/charset_locale.h"
 #include "terminal/unix/terminfo.h"
 #include "terminal/unix/tty_io.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The one place that reads the environment for the terminal backend.
-#include "terminal/terminal_profile.h"
+#include "terminal/unix/terminal_profile.h"
 
 namespace magcircuit {
 

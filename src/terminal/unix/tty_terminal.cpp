@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "terminal/charset.h"
-#include "terminal/frame_gate.h"
+#include "terminal/unix/charset_locale.h"
+#include "terminal/unix/frame_gate.h"
 #include "terminal/unix/held_keys.h"
 #include "terminal/unix/keydecoder.h"
 #include "terminal/unix/line_pace.h"
@@ -127,7 +127,7 @@ TtyTerminal::State::State(TtyOptions options)
       output(options.screenFd),
       session(in, output),
       beeper(options.beep, profile),
-      charset(OutputCharset::forCodeset(profile.outputCodeset())),
+      charset(outputCharsetFor(profile.outputCodeset())),
       renderer(profile.colorMode(), charset, terminalSize(output.fd()),
                std::move(options.tooSmall)),
       decoder(profile.keyFlavor()) {}

@@ -7,9 +7,9 @@
 
 #include "screen/terminal.h"
 #include "terminal/renderer.h"
-#include "terminal/terminal_profile.h"
 #include "terminal/unix/beeper.h"
 #include "terminal/unix/terminal_end.h"
+#include "terminal/unix/terminal_profile.h"
 
 namespace magcircuit {
 

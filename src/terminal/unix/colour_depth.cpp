@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/linux_console.h"
-#include "terminal/terminal_profile.h"
+#include "terminal/unix/linux_console.h"
+#include "terminal/unix/terminal_profile.h"
 
 namespace magcircuit {
 namespace {
@@ -47,6 +47,16 @@ ColorMode markerDepth(const TerminalProfile& p) {
 }
 
 }  // namespace
+
+ColorMode colorModeFor(std::string_view term, std::string_view colorterm) {
+  if (linux_console::isTerm(term)) return linux_console::kColorMode;
+  if (colorterm == "truecolor" || colorterm == "24bit") return ColorMode::TrueColor;
+  if (term.find("256color") != std::string_view::npos) return ColorMode::Xterm256;
+  for (std::string_view old : {"vt1", "vt2", "ansi", "cons25", "dumb"}) {
+    if (term.starts_with(old)) return ColorMode::Ansi16Bold;
+  }
+  return ColorMode::Ansi16;
+}
 
 bool TerminalProfile::multiplexer() const {
   return term.starts_with("screen") || term.starts_with("tmux");

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "app/main_sequence.h"
-#include "app/messages.h"
-#include "app/report_files.h"
 #include "app/work_end.h"
-#include "app/work_record.h"
 #include "core/unwind.h"
+#include "messages/messages.h"
+#include "report/report_files.h"
+#include "report/work_record.h"
 
 namespace magcircuit {
 

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/file_replace.h"
-#include "app/report_files.h"
+#include "report/file_replace.h"
+#include "report/report_files.h"
 
 namespace magcircuit {
 namespace {

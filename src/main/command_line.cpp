@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/command_line.h"
+#include "main/command_line.h"
 
 #include <array>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "texts/credits.h"
 
 namespace magcircuit {

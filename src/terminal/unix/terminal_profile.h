@@ -18,6 +18,9 @@ enum class TerminalFlavor { Xterm, Rxvt, LinuxConsole };
 // The family a TERM names.
 TerminalFlavor flavorFromTerm(std::string_view term);
 
+// Picks the colour mode from TERM and COLORTERM alone (either may be empty).
+ColorMode colorModeFor(std::string_view term, std::string_view colorterm);
+
 struct TerminalProfile {
   std::string term;       // TERM
   std::string colorterm;  // COLORTERM: "truecolor" or "24bit" where 24-bit colour works

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/message_catalogue.h"
+#include "messages/message_catalogue.h"
 
 #include <cstring>
 

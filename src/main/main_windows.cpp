@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_line.h"
-#include "app/messages.h"
-#include "app/program_end.h"
-#include "app/report_files.h"
-#include "app/report_format.h"
+#include "main/command_line.h"
+#include "main/program_end.h"
+#include "messages/messages.h"
+#include "report/report_files.h"
+#include "report/report_format.h"
 #include "terminal/windows/console_terminal.h"
 #include "terminal/windows/tone_player.h"
 #include "terminal/windows/win32_console.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/report_format.h"
+#include "report/report_format.h"
 
 #include <cmath>
 #include <ctime>
 #include <string_view>
 
-#include "app/work_record.h"
 #include "entry/decimal_conversion.h"
+#include "report/work_record.h"
 
 namespace magcircuit {
 namespace {

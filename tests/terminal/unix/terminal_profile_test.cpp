@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/terminal_profile.h"
+#include "terminal/unix/terminal_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +192,26 @@ TEST(TerminalProfile, TheColourDepthIsTheDeepestAnythingVouchesFor) {
     p.terminfoColours = c.terminfoColours;
     p.terminfoDirectColour = c.terminfoDirect;
     EXPECT_EQ(p.colorMode(), c.mode) << c.name;
+  }
+}
+
+TEST(Palette, TheColourModeComesFromTermAndColorterm) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    ColorMode mode;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "truecolor", ColorMode::TrueColor},
+      {"xterm", "24bit", ColorMode::TrueColor},
+      {"xterm-256color", "", ColorMode::Xterm256},
+      {"screen-256color", "", ColorMode::Xterm256},
+      {"xterm", "", ColorMode::Ansi16},
+      {"linux", "truecolor", ColorMode::Ansi16Bold},  // the console's own colours
+      {"vt100", "", ColorMode::Ansi16Bold},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(colorModeFor(c.term, c.colorterm), c.mode) << c.term << " " << c.colorterm;
   }
 }
 

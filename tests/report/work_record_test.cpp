@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/work_end.h"
-#include "app/work_record.h"
 #include "core/unwind.h"
+#include "report/work_record.h"
 #include "support/program_script.h"
 #include "texts/credits.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/charset.h"
+#include "terminal/unix/charset_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ void expectBytes(const OutputCharset& charset, std::initializer_list<Case> cases
 
 TEST(OutputCharset, Utf8ShowsEveryGlyphItself) {
   for (const char* name : {"UTF-8", "utf8", "UTF8"}) {
-    const OutputCharset charset = OutputCharset::forCodeset(name);
+    const OutputCharset charset = outputCharsetFor(name);
     EXPECT_TRUE(charset.isUtf8()) << name;
     expectBytes(charset, {
                              {0x00, " "},
@@ -37,7 +37,7 @@ TEST(OutputCharset, Utf8ShowsEveryGlyphItself) {
 }
 
 TEST(OutputCharset, AsciiGetsOneStandInCharacterPerCell) {
-  const OutputCharset charset = OutputCharset::forCodeset("ANSI_X3.4-1968");
+  const OutputCharset charset = outputCharsetFor("ANSI_X3.4-1968");
   EXPECT_FALSE(charset.isUtf8());
   expectBytes(charset, {
                            {'7', "7"},
@@ -64,7 +64,7 @@ TEST(OutputCharset, AsciiGetsOneStandInCharacterPerCell) {
 }
 
 TEST(OutputCharset, ACyrillicCharsetKeepsWhatItHasAndStandsInForTheRest) {
-  const OutputCharset charset = OutputCharset::forCodeset("KOI8-R");
+  const OutputCharset charset = outputCharsetFor("KOI8-R");
   expectBytes(charset, {
                            {0xA0, "\xC1"},  // а
                            {0x80, "\xE1"},  // А
@@ -77,12 +77,12 @@ TEST(OutputCharset, ACyrillicCharsetKeepsWhatItHasAndStandsInForTheRest) {
 }
 
 TEST(OutputCharset, AnUnknownCharsetGetsStandInsForAllButAscii) {
-  const OutputCharset charset = OutputCharset::forCodeset("NO-SUCH-CHARSET");
+  const OutputCharset charset = outputCharsetFor("NO-SUCH-CHARSET");
   expectBytes(charset, {{'x', "x"}, {0xA0, "a"}, {0xC9, "+"}});
 }
 
 TEST(OutputCharset, TextsAreConvertedCellByCell) {
-  const OutputCharset ascii = OutputCharset::forCodeset("ANSI_X3.4-1968");
+  const OutputCharset ascii = outputCharsetFor("ANSI_X3.4-1968");
   EXPECT_EQ(ascii.convert("\x8C\xA0\xA3\xAD\xA8\xE2 1"), "Magnit 1");  // Магнит 1
   EXPECT_EQ(OutputCharset().convert("\x8C\xA0"), "\xD0\x9C\xD0\xB0");
 }
@@ -90,9 +90,9 @@ TEST(OutputCharset, TextsAreConvertedCellByCell) {
 TEST(OutputCharset, TextAfterTheScreenKeepsItsLineBreaksInEveryCharset) {
   // Code page 866 has glyphs for the control codes; on a stream they stay controls.
   const std::string text = "Ма 1.\n\t2\r\n\n";
-  EXPECT_EQ(OutputCharset::forCodeset("ANSI_X3.4-1968").streamText(text), "Ma 1.\n\t2\r\n\n");
-  EXPECT_EQ(OutputCharset::forCodeset("KOI8-R").streamText(text), "\xED\xC1 1.\n\t2\r\n\n");
-  EXPECT_EQ(OutputCharset::forCodeset("CP1251").streamText(text), "\xCC\xE0 1.\n\t2\r\n\n");
+  EXPECT_EQ(outputCharsetFor("ANSI_X3.4-1968").streamText(text), "Ma 1.\n\t2\r\n\n");
+  EXPECT_EQ(outputCharsetFor("KOI8-R").streamText(text), "\xED\xC1 1.\n\t2\r\n\n");
+  EXPECT_EQ(outputCharsetFor("CP1251").streamText(text), "\xCC\xE0 1.\n\t2\r\n\n");
   EXPECT_EQ(OutputCharset().streamText(text), text);
 }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/program_end.h"
-#include "app/report_format.h"
+#include "main/program_end.h"
+#include "report/report_format.h"
 #include "terminal/web/web_terminal.h"
 
 using namespace magcircuit;

@@ -6,9 +6,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <utility>
 
 #include "screen/cp866.h"
-#include "terminal/charset.h"
+#include "terminal/unix/charset_locale.h"
 
 namespace magcircuit {
 namespace {
@@ -39,20 +40,20 @@ std::string throughIconv(iconv_t cd, std::string in) {
 
 }  // namespace
 
-OutputCharset OutputCharset::forCodeset(std::string_view codeset) {
-  OutputCharset charset;
-  if (namesUtf8(codeset)) return charset;
-  charset.utf8_ = false;
+OutputCharset outputCharsetFor(std::string_view codeset) {
+  if (namesUtf8(codeset)) return OutputCharset();
+  OutputCharset::Glyphs glyphs;
   const iconv_t cd = iconv_open(std::string(codeset).c_str(), "UTF-8");
   const bool opened = cd != reinterpret_cast<iconv_t>(-1);
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
-    std::string& entry = charset.table_[byte];  // the glyph's UTF-8 so far
-    entry = opened ? throughIconv(cd, entry) : std::string();
+    std::string& entry = glyphs[byte];
+    entry =
+        opened ? throughIconv(cd, utf8(std::string(1, static_cast<char>(byte)))) : std::string();
     if (entry.empty()) entry = std::string(1, asciiStandIn(cp866ToUnicode(byte)));
   }
   if (opened) iconv_close(cd);
-  return charset;
+  return OutputCharset(std::move(glyphs));
 }
 
 std::string localeCodeset() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/report_files.h"
+#include "report/report_files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/file_replace.h"
+#include "report/file_replace.h"
 
 namespace magcircuit {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_line.h"
-#include "app/locale_dir.h"
-#include "app/messages.h"
-#include "app/program_end.h"
-#include "app/report_files.h"
-#include "app/report_format.h"
+#include "main/command_line.h"
+#include "main/program_end.h"
+#include "messages/locale_dir.h"
+#include "messages/messages.h"
+#include "report/report_files.h"
+#include "report/report_format.h"
 #include "terminal/unix/profile_reader.h"
 #include "terminal/unix/tty_io.h"
 #include "terminal/unix/tty_terminal.h"

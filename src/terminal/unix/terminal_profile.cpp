@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/terminal_profile.h"
+#include "terminal/unix/terminal_profile.h"
 
 #include <cctype>
 
-#include "terminal/linux_console.h"
+#include "terminal/unix/linux_console.h"
 
 namespace magcircuit {
 

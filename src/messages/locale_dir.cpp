@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/locale_dir.h"
+#include "messages/locale_dir.h"
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 
 namespace magcircuit {
 namespace {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <optional>
 
-#include "app/message_catalogue.h"
+#include "messages/message_catalogue.h"
 
 #ifdef MAGCIRCUIT_GETTEXT
 #include <libintl.h>

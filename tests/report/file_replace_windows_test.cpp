@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/file_replace.h"
+#include "report/file_replace.h"
 
 namespace magcircuit {
 namespace {

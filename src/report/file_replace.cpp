@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/file_replace.h"
+#include "report/file_replace.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/report_format.h"
 #include "app/work_end.h"
-#include "app/work_record.h"
 #include "circuit/cell_texts.h"
+#include "report/report_format.h"
+#include "report/work_record.h"
 #include "screen/cp866.h"
 #include "support/program_script.h"
 #include "support/screen_text.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/work_record.h"
+#include "report/work_record.h"
 
 #include "screen/cp866.h"
 #include "texts/credits.h"

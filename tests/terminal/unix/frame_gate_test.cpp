@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/frame_gate.h"
+#include "terminal/unix/frame_gate.h"
 
 #include <gtest/gtest.h>
 
