@@ -38,6 +38,7 @@ test: deps
 	  -DMAGCIRCUIT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_TEST_BUILD)/magcircuit.exe >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	bash scripts/check-includes.sh
+	bash scripts/check-layout-table.sh
 	bash scripts/check-test-names.sh $(TEST_BUILD)
 	bash scripts/check-messages.sh
 	bash scripts/check-spdx.sh
