@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "terminal/key_names.h"
+#include "terminal/unix/key_names.h"
 
 namespace magcircuit {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/key_names.h"
+#include "terminal/unix/key_names.h"
 
 // Octal escapes where a letter follows a byte: a hex escape would swallow it.
 namespace magcircuit {
