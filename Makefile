@@ -54,7 +54,7 @@ test: deps
 web:
 	bash scripts/install-deps.sh build web
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target magcircuit_page
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target magcircuit_site
 
 # magcircuit.exe for 64-bit Windows, statically linked, in build-windows/,
 # and the zip for students beside it: the .exe, README.txt and LICENSE.txt.
@@ -102,4 +102,4 @@ bench:
 	./build-bench/bench/bench_slow_link
 	bash tests/web/build-page.sh . build-bench/web-page
 	cd tests/web && npm ci --no-audit --no-fund --prefer-offline >/dev/null
-	MAGCIRCUIT_PAGE=$(CURDIR)/build-bench/web-page/index.html node bench/web/page_bench.mjs
+	MAGCIRCUIT_PAGE=$(CURDIR)/build-bench/web-page/site/index.html node bench/web/page_bench.mjs

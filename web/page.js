@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page's side of the browser terminal: the canvas, the keyboard and
-// mouse, the tone, and the page shown at the end of a run. The program's
-// calls arrive through the functions returned below; the program's waits
-// are Promises that the page's events resolve, so an idle page runs nothing.
+// The page's side of the browser terminal: the frames, the keyboard and
+// mouse, the tone, and the end of a run. The program's calls arrive through
+// the functions returned below; the program's waits are Promises that the
+// page's events resolve, so an idle page runs nothing. The layout is
+// pageFit's, the texts for screen readers pageText's, the kept work and
+// the end page pageWork's, the on-screen keys pageKeys'.
 var magcircuitPage = (function () {
   "use strict";
   var WIDTH = 720, HEIGHT = 400, COLS = 80, ROWS = 25;
@@ -10,11 +12,9 @@ var magcircuitPage = (function () {
   var TONES_KEPT = 32;
 
   var canvas = document.getElementById("screen");
-  var context = canvas.getContext("2d", { alpha: false });
   var frame = { visible: 0, hidden: 0, shown: true };
   var blinkTimer = 0;
   var wake = null;
-  var endShown = false;
   var audio = null;
   var tones = [];
   var tonesEnd = 0;  // when the last tone scheduled stops, on the audio clock
@@ -25,7 +25,7 @@ var magcircuitPage = (function () {
 
   function draw(pointer) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, WIDTH * HEIGHT * 4);
-    context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
+    pageFit.paint(new ImageData(pixels, WIDTH, HEIGHT));
     stats.frames++;
     stats.lastFrameAt = performance.now();
     if (!stats.firstFrameAt) stats.firstFrameAt = stats.lastFrameAt;
@@ -52,7 +52,13 @@ var magcircuitPage = (function () {
     }
   }
 
+  // The frame on the screen again, after the layout changed.
+  function repaint() {
+    if (frame.visible) draw(frame.shown || !frame.hidden ? frame.visible : frame.hidden);
+  }
+
   function nextEvent() {
+    pageText.publish();
     return new Promise(function (resolve) { wake = resolve; });
   }
 
@@ -100,19 +106,40 @@ var magcircuitPage = (function () {
     return typeof _magcircuit_key === "function" && runtimeInitialized;
   }
 
-  window.addEventListener("keydown", function (event) {
-    if (endShown || !programReady()) return;
-    stringToUTF8(event.key, _magcircuit_key_field(), 64);
-    stringToUTF8(event.code, _magcircuit_code_field(), 64);
-    if (_magcircuit_key(event.shiftKey, event.ctrlKey, event.altKey)) {
-      event.preventDefault();
-      wakeProgram();
-    }
+  function keysGoToProgram() {
+    return programReady() && !pageWork.panelOpen();
+  }
+
+  // A key as a keyboard sends it (`key` and `code` as in a keydown event).
+  // Returns whether the program took it.
+  function sendKey(key, code, shift, ctrl, alt) {
+    if (!keysGoToProgram()) return false;
+    stringToUTF8(key, _magcircuit_key_field(), 64);
+    stringToUTF8(code, _magcircuit_code_field(), 64);
+    var taken = _magcircuit_key(!!shift, !!ctrl, !!alt) !== 0;
+    if (taken) wakeProgram();
     unlockAudioSoon();
+    return taken;
+  }
+
+  // Keys that belong to the page's own controls: Tab and Shift+Tab move
+  // between them, Enter and Space press the button that has the focus.
+  function pageKey(event) {
+    if (event.key === "Tab") return !event.ctrlKey && !event.altKey;
+    var onButton = event.target instanceof HTMLButtonElement;
+    var plain = !event.ctrlKey && !event.altKey && !event.shiftKey;
+    return onButton && plain && (event.key === "Enter" || event.key === " ");
+  }
+
+  window.addEventListener("keydown", function (event) {
+    if (pageKey(event)) return;
+    if (sendKey(event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey)) {
+      event.preventDefault();
+    }
   });
 
   canvas.addEventListener("mousedown", function (event) {
-    if (event.button !== 0 || endShown || !programReady()) return;
+    if (event.button !== 0 || !keysGoToProgram()) return;
     unlockAudioSoon();
     var box = canvas.getBoundingClientRect();
     var col = Math.floor(((event.clientX - box.left) / box.width) * COLS) + 1;
@@ -120,48 +147,18 @@ var magcircuitPage = (function () {
     event.preventDefault();
     _magcircuit_click(row, col);
     wakeProgram();
+    // A tap on the entry field opens the device's keyboard for numbers.
+    if (pageText.nearEntry(row, col)) pageKeys.openNumberPad();
   });
 
-  // The largest whole number of device pixels per canvas pixel that fits.
-  function fit() {
-    var ratio = window.devicePixelRatio || 1;
-    var scale = Math.max(1, Math.floor(Math.min((innerWidth * ratio) / WIDTH,
-                                                (innerHeight * ratio) / HEIGHT)));
-    canvas.style.width = (WIDTH * scale) / ratio + "px";
-    canvas.style.height = (HEIGHT * scale) / ratio + "px";
+  function relayout() {
+    if (pageFit.fit()) repaint();
   }
-  window.addEventListener("resize", fit);
-  fit();
+  window.addEventListener("resize", relayout);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", relayout);
 
-  function save(name, text, type) {
-    var url = URL.createObjectURL(new Blob([text], { type: type }));
-    var link = document.createElement("a");
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 0);
-  }
-
-  function endOfRun(shown, report, csv) {
-    var panel = document.getElementById("end");
-    document.getElementById("record").textContent = shown;
-    document.getElementById("save-txt").onclick = function () {
-      save("magcircuit.txt", report, "text/plain;charset=utf-8");
-    };
-    var csvButton = document.getElementById("save-csv");
-    csvButton.hidden = !csv;
-    csvButton.onclick = function () { save("magcircuit.csv", csv, "text/csv;charset=utf-8"); };
-    endShown = true;
-    panel.hidden = false;
-    return new Promise(function (resolve) {
-      document.getElementById("again").onclick = function () {
-        panel.hidden = true;
-        endShown = false;
-        resolve();
-      };
-    });
+  function endOfRun(work) {
+    return pageWork.showEnd(work);
   }
 
   // A view of the cells last shown, for the page's tests: code page 866
@@ -180,8 +177,11 @@ var magcircuitPage = (function () {
 
   return {
     showFrame: showFrame, nextEvent: nextEvent, tone: tone, endOfRun: endOfRun,
-    cell: cell, rowText: rowText, tones: tones, stats: stats,
+    describe: pageText.describe, sendKey: sendKey, relayout: relayout,
+    cell: cell, rowText: rowText, tones: tones, stats: stats, layout: pageFit.layout,
     idle: function () { return wake !== null; },
-    ended: function () { return endShown; },
+    ended: function () { return pageWork.panelKind() === "end"; },
+    offered: function () { return pageWork.panelKind() === "offer"; },
+    inProgress: pageWork.inProgress,
   };
 })();

@@ -10,4 +10,4 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6  # other builds share the machine
-cmake --build "$build_dir" -j "$jobs" --target magcircuit_page
+cmake --build "$build_dir" -j "$jobs" --target magcircuit_site

@@ -8,8 +8,8 @@ import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { after, before, test } from "node:test";
 import {
-  CELL_HEIGHT, CELL_WIDTH, VGA, cells, glyph, launch, modelScreen, openProgram, rowText,
-  screenshot, waitIdle,
+  CELL_HEIGHT, CELL_WIDTH, ROOMY, VGA, cells, glyph, launch, modelScreen, openProgram, rowText,
+  pageShot, screenshot, waitIdle,
 } from "./page.mjs";
 
 let browser;
@@ -42,7 +42,7 @@ test("the page works from a static web server as it does from a file", async () 
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   try {
-    const context = await browser.newContext({ viewport: { width: 720, height: 400 } });
+    const context = await browser.newContext({ viewport: ROOMY });
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (error) => errors.push(error));
@@ -102,7 +102,7 @@ test("the screen scales by whole pixels and the rest of the page is black", asyn
   const box = await page.locator("#screen").boundingBox();
   assert.equal(box.width, 1440);
   assert.equal(box.height, 800);
-  const shot = await screenshot(page);
+  const shot = await pageShot(page);
   assert.deepEqual(shot.pixel(10, 10), [0, 0, 0]);
   const left = Math.round(box.x), top = Math.round(box.y);
   // Each canvas pixel is a 2 x 2 block of one colour: the body's blue.

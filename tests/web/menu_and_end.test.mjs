@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { readFile } from "node:fs/promises";
 import {
-  CELL_HEIGHT, CELL_WIDTH, cells, launch, modelScreen, openProgram, press, rowText, values,
+  cellPoint, cells, launch, modelScreen, openProgram, press, rowText, values,
   waitIdle,
 } from "./page.mjs";
 
@@ -21,7 +21,8 @@ async function findText(page, text) {
 }
 
 async function clickCell(page, { row, col }) {
-  await page.mouse.click((col - 1) * CELL_WIDTH + 4, (row - 1) * CELL_HEIGHT + 8);
+  const point = await cellPoint(page, row, col);
+  await page.mouse.click(point.x, point.y);
   await waitIdle(page);
 }
 

@@ -48,9 +48,24 @@ export function pageUrl() {
   return pathToFileURL(required("MAGCIRCUIT_PAGE")).href;
 }
 
-// A fresh page with the program started and waiting for its first key.
-export async function openProgram(browser, { width = 720, height = 400, initScript } = {}) {
-  const context = await browser.newContext({ viewport: { width, height } });
+// A window where the screen shows at its own size, with room for the
+// controls under it.
+export const ROOMY = { width: 800, height: 480 };
+
+// A fresh page with the program started and waiting for its first key; a
+// device's screen and touch when asked.
+export async function openProgram(browser, {
+  width = ROOMY.width, height = ROOMY.height, deviceScaleFactor = 1, touch = false, initScript,
+} = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height }, deviceScaleFactor, isMobile: touch, hasTouch: touch,
+  });
+  const page = await openIn(context, initScript);
+  return page;
+}
+
+// The program's page in a new tab of a browser context.
+export async function openIn(context, initScript) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));
@@ -119,16 +134,40 @@ export function modelScreen(keys) {
   return JSON.parse(out);
 }
 
-// The page's pixels at the canvas's own size (the viewport must be 720 x 400).
-export async function screenshot(page) {
-  const png = PNG.sync.read(await page.screenshot());
+// Where the screen lies on the page, in CSS pixels.
+export async function screenBox(page) {
+  return page.locator("#screen").boundingBox();
+}
+
+// The middle of a cell (from 1) on the page.
+export async function cellPoint(page, row, col) {
+  const box = await screenBox(page);
+  return {
+    x: box.x + ((col - 0.5) * box.width) / COLS,
+    y: box.y + ((row - 0.5) * box.height) / ROWS,
+  };
+}
+
+// The pixels of the page's window, or of a part of it.
+export async function pageShot(page, clip) {
+  const png = PNG.sync.read(await page.screenshot(clip ? { clip } : {}));
   return {
     width: png.width,
+    height: png.height,
     pixel(x, y) {
       const i = (y * png.width + x) * 4;
       return [png.data[i], png.data[i + 1], png.data[i + 2]];
     },
   };
+}
+
+// The screen's pixels, where it is shown at its own size.
+export async function screenshot(page) {
+  const box = await screenBox(page);
+  if (box.width !== COLS * CELL_WIDTH || box.height !== ROWS * CELL_HEIGHT) {
+    throw new Error(`the screen is ${box.width} x ${box.height}, not at its own size`);
+  }
+  return pageShot(page, box);
 }
 
 // The 8 x 16 glyph rows of a code, from the generated font table.

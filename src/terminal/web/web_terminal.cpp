@@ -16,9 +16,34 @@ EM_JS(void, page_show_frame, (const void* visible, const void* hidden),
 EM_ASYNC_JS(void, page_wait_event, (), { await magcircuitPage.nextEvent(); });
 EM_JS(void, page_tone, (double delaySeconds, double frequency, double seconds),
       { magcircuitPage.tone(delaySeconds, frequency, seconds); });
-EM_ASYNC_JS(void, page_end_of_run, (const char* shown, const char* report, const char* csv), {
-  await magcircuitPage.endOfRun(UTF8ToString(shown), UTF8ToString(report), UTF8ToString(csv));
-});
+EM_JS(void, page_describe,
+      (const char* status, int entryRow, int entryFirstCol, int entryMarkerCol,
+       const char* entryText, const char* windowText),
+      {
+        magcircuitPage.describe({
+          status : UTF8ToString(status),
+          entry : entryRow ? {
+            row : entryRow,
+            firstCol : entryFirstCol,
+            markerCol : entryMarkerCol,
+            text : UTF8ToString(entryText)
+          }
+                           : null,
+          window : UTF8ToString(windowText)
+        });
+      });
+EM_JS(void, page_work_begin, (const char* shown), { pageWork.begin(UTF8ToString(shown)); });
+EM_JS(void, page_work_download,
+      (const char* fileName, const char* label, const char* type, const char* contents), {
+        pageWork.addDownload({
+          fileName : UTF8ToString(fileName),
+          label : UTF8ToString(label),
+          type : UTF8ToString(type),
+          contents : UTF8ToString(contents)
+        });
+      });
+EM_JS(void, page_keep_work, (int inProgress), { pageWork.keep(inProgress != 0); });
+EM_ASYNC_JS(void, page_end_of_run, (), { await magcircuitPage.endOfRun(pageWork.current()); });
 
 namespace magcircuit {
 namespace {
@@ -55,6 +80,7 @@ void WebTerminal::present(const Screen& screen) {
     paintScreen(screen, false, hidden_);
   }
   page_show_frame(visible_.data(), blinking ? hidden_.data() : nullptr);
+  describe(screen);
 }
 
 void WebTerminal::takeKeys(std::vector<Key>& out) {
@@ -84,10 +110,30 @@ void WebTerminal::pause(std::chrono::milliseconds duration) {
   emscripten_sleep(static_cast<unsigned>(duration.count()));
 }
 
-void WebTerminal::endOfRun(const EndOfRun& end) {
-  const std::string shown = end.shown.empty() ? screenText(shown_) : end.shown;
-  const std::string& report = end.report.empty() ? shown : end.report;
-  page_end_of_run(shown.c_str(), report.c_str(), end.csv.c_str());
+void WebTerminal::describe(const Screen& screen) const {
+  const std::optional<CellBox> window = topWindow_ ? topWindow_() : std::nullopt;
+  // While a window is open no number is being typed.
+  const std::optional<EntryField> entry = window ? std::nullopt : entryField(screen);
+  const std::string windowText = window ? boxText(screen, *window) : std::string();
+  page_describe(statusLineText(screen).c_str(), entry ? entry->row : 0, entry ? entry->firstCol : 0,
+                entry ? entry->markerCol : 0, entry ? entry->text.c_str() : "", windowText.c_str());
+}
+
+void WebTerminal::sendWork(const Work& work) const {
+  page_work_begin((work.shown.empty() ? screenText(shown_) : work.shown).c_str());
+  for (const Download& d : work.downloads) {
+    page_work_download(d.fileName.c_str(), d.label.c_str(), d.type.c_str(), d.contents.c_str());
+  }
+}
+
+void WebTerminal::keepWork(const Work& work, bool inProgress) {
+  sendWork(work);
+  page_keep_work(inProgress ? 1 : 0);
+}
+
+void WebTerminal::endOfRun(const Work& work) {
+  sendWork(work);
+  page_end_of_run();
   keys_.clear();  // what was typed on the end page belongs to no run
   painted_ = false;
 }

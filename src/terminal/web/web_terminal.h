@@ -6,13 +6,17 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/cells.h"
 #include "screen/key.h"
 #include "screen/terminal.h"
 #include "terminal/tone_queue.h"
+#include "terminal/web/screen_text.h"
 
 namespace magcircuit {
 
@@ -29,26 +33,46 @@ class WebTerminal final : public Terminal {
   void beep() override;
   void pause(std::chrono::milliseconds duration) override;
 
-  // What the page shows when a run has ended, all UTF-8.
-  struct EndOfRun {
-    std::string shown;   // the text to read and select; the last screen's when empty
-    std::string report;  // saved as a .txt file; the shown text when empty
-    std::string csv;     // saved as a .csv file; no such button when empty
+  // A file the page offers to save, all UTF-8.
+  struct Download {
+    std::string fileName;  // "magcircuit.txt"
+    std::string label;     // the button's text
+    std::string type;      // its media type
+    std::string contents;
   };
-  // Shows the end page and waits until the user starts again.
-  void endOfRun(const EndOfRun& end);
+  // The work of a run as the page shows and keeps it.
+  struct Work {
+    std::string shown;  // the record to read and select; the last screen's when empty
+    std::vector<Download> downloads;
+  };
+  // After every change of the run's work: the page keeps it in its local
+  // storage, and while a calculation is in progress it asks before the
+  // page is left.
+  void keepWork(const Work& work, bool inProgress);
+  // Shows the end page with the work and waits until the user starts again.
+  void endOfRun(const Work& work);
+
+  // The box of the window that lies on top of the screen, if one is open:
+  // its text is the page's text of the screen then.
+  using TopWindow = std::function<std::optional<CellBox>()>;
+  void setTopWindow(TopWindow topWindow) { topWindow_ = std::move(topWindow); }
 
   // From the page's event handlers.
   void pushKey(const Key& key) { keys_.push_back(key); }
   const Screen& shown() const { return shown_; }
 
  private:
+  // Tells the page the screen's texts: the status line, the entry field, a window.
+  void describe(const Screen& screen) const;
+  void sendWork(const Work& work) const;
+
   std::vector<std::uint32_t> visible_;  // the frame
   std::vector<std::uint32_t> hidden_;   // the frame in the blink's hidden half
   Screen shown_{};
   bool painted_ = false;
   std::deque<Key> keys_;
   ToneQueue tones_;
+  TopWindow topWindow_;
 };
 
 }  // namespace magcircuit

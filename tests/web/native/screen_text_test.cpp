@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "screen/cp866.h"
 
 namespace magcircuit {
@@ -18,6 +20,53 @@ TEST(ScreenText, RowsInUtf8WithoutTheBlankEdges) {
   put(screen, 4, 3, "╔═╗");
   EXPECT_EQ(screenText(screen), "magcircuit - анализ\n\n  ╔═╗\n");
   EXPECT_EQ(screenText(Screen{}), "");
+}
+
+TEST(ScreenText, StatusLineWithoutItsEdges) {
+  Screen screen;
+  put(screen, 25, 18, "В В О Д   М Д С");
+  put(screen, 24, 1, "not the status line");
+  EXPECT_EQ(statusLineText(screen), "В В О Д   М Д С");
+  EXPECT_EQ(statusLineText(Screen{}), "");
+}
+
+TEST(ScreenText, EntryFieldIsTheNumberLeftOfTheMarker) {
+  struct Case {
+    const char* name;
+    const char* row;  // row 15 from column 1
+    std::optional<EntryField> expected;
+  };
+  const Case cases[] = {
+      {"empty field after a frame", "║ ▄     │", EntryField{15, 3, 3, ""}},
+      {"typed number", "║ -1.2▄  │", EntryField{15, 3, 7, "-1.2"}},
+      {"five characters at most", "║123456▄│", EntryField{15, 3, 8, "23456"}},
+      {"number at the row's start", "12▄", EntryField{15, 1, 3, "12"}},
+      {"no marker", "║ 800   │", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    put(screen, 15, 1, c.row);
+    const std::optional<EntryField> field = entryField(screen);
+    ASSERT_EQ(field.has_value(), c.expected.has_value()) << c.name;
+    if (!field) continue;
+    EXPECT_EQ(field->row, c.expected->row) << c.name;
+    EXPECT_EQ(field->firstCol, c.expected->firstCol) << c.name;
+    EXPECT_EQ(field->markerCol, c.expected->markerCol) << c.name;
+    EXPECT_EQ(field->text, c.expected->text) << c.name;
+  }
+}
+
+TEST(ScreenText, BoxTextLeavesOutFramesAndEmptyRows) {
+  Screen screen;
+  put(screen, 5, 10, "╔═ Помощь ═╗");
+  put(screen, 6, 10, "║ F1 - это ║x");
+  put(screen, 7, 10, "║          ║");
+  put(screen, 8, 10, "║ ▄ знак   ║");
+  put(screen, 9, 10, "╚══════════╝");
+  put(screen, 10, 10, "beneath");
+  EXPECT_EQ(boxText(screen, {5, 10, 5, 12}), "Помощь\nF1 - это\n▄ знак\n");
+  // A box reaching past the screen's edge is cut at it.
+  EXPECT_EQ(boxText(screen, {24, 70, 5, 20}), "");
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// Where the screen lies on the page and how its 720 x 400 pixels reach the
+// device's. Wherever the screen fits at its own size or larger, each of its
+// pixels is a whole number of device pixels (sharp, as the VGA showed it).
+// In a smaller window it is scaled down by the largest fraction that fits,
+// and painted at the device's own resolution: the canvas holds as many
+// pixels as the device shows for it, so the browser never blurs a bitmap.
+var pageFit = (function () {
+  "use strict";
+  var WIDTH = 720, HEIGHT = 400;
+  var canvas = document.getElementById("screen");
+  var context = canvas.getContext("2d", { alpha: false });
+  var hint = document.getElementById("turn-hint");
+  var controls = document.getElementById("controls");
+  // The screen at its own size, and at a whole multiple of it, for the
+  // fractional scales.
+  var source = null, magnified = null;
+  var layout = { whole: true, deviceScale: 1, cssScale: 1 };
+
+  // Device pixels per screen pixel in an area of CSS pixels.
+  function scaleFor(width, height, ratio) {
+    var fits = Math.max(0.05, Math.min(width / WIDTH, height / HEIGHT));
+    var whole = Math.floor(fits * ratio + 1e-9);
+    if (whole >= ratio) return { whole: true, deviceScale: whole };
+    return { whole: false, deviceScale: fits * ratio };
+  }
+
+  function snap(value, ratio) {
+    return Math.round(value * ratio) / ratio;
+  }
+
+  function place(element, left, top) {
+    element.style.left = left + "px";
+    element.style.top = top + "px";
+  }
+
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var width = window.innerWidth, height = window.innerHeight;
+    // A phone held upright shows the screen small: the page suggests turning it.
+    hint.hidden = !(height > width && width < WIDTH);
+    controls.style.width = width + "px";
+    var hintHeight = hint.hidden ? 0 : hint.offsetHeight;
+    var below = controls.offsetHeight;
+    var scale = scaleFor(width, height - hintHeight - below, ratio);
+    var backingWidth = scale.whole ? WIDTH : Math.floor(WIDTH * scale.deviceScale);
+    var backingHeight = scale.whole ? HEIGHT : Math.floor(HEIGHT * scale.deviceScale);
+    var cssWidth = (scale.whole ? WIDTH * scale.deviceScale : backingWidth) / ratio;
+    var cssHeight = (scale.whole ? HEIGHT * scale.deviceScale : backingHeight) / ratio;
+    var changed = canvas.width !== backingWidth || canvas.height !== backingHeight ||
+                  layout.whole !== scale.whole;
+    if (canvas.width !== backingWidth) canvas.width = backingWidth;
+    if (canvas.height !== backingHeight) canvas.height = backingHeight;
+    canvas.style.width = cssWidth + "px";
+    canvas.style.height = cssHeight + "px";
+    layout = { whole: scale.whole, deviceScale: scale.deviceScale, cssScale: cssWidth / WIDTH };
+    var top = snap(Math.max(0, (height - hintHeight - cssHeight - below) / 2), ratio);
+    place(hint, 0, top);
+    place(canvas, snap((width - cssWidth) / 2, ratio), top + hintHeight);
+    place(controls, 0, top + hintHeight + cssHeight);
+    return changed;
+  }
+
+  function smoothed(target) {
+    var c = target.getContext("2d", { alpha: false });
+    c.imageSmoothingEnabled = true;
+    c.imageSmoothingQuality = "high";
+    return c;
+  }
+
+  // A frame of 720 x 400 pixels onto the canvas at the device's scale.
+  function paint(image) {
+    if (layout.whole) {
+      context.putImageData(image, 0, 0);
+      return;
+    }
+    if (!source) {
+      source = document.createElement("canvas");
+      source.width = WIDTH;
+      source.height = HEIGHT;
+    }
+    source.getContext("2d", { alpha: false }).putImageData(image, 0, 0);
+    var drawn = source;
+    // Above one device pixel per screen pixel, the screen is first enlarged
+    // by whole pixels, so the last step only blends the edges of each pixel.
+    var times = Math.ceil(layout.deviceScale - 1e-9);
+    if (times > 1) {
+      if (!magnified || magnified.width !== WIDTH * times) {
+        magnified = document.createElement("canvas");
+        magnified.width = WIDTH * times;
+        magnified.height = HEIGHT * times;
+      }
+      var m = magnified.getContext("2d", { alpha: false });
+      m.imageSmoothingEnabled = false;
+      m.drawImage(source, 0, 0, magnified.width, magnified.height);
+      drawn = magnified;
+    }
+    smoothed(canvas).drawImage(drawn, 0, 0, canvas.width, canvas.height);
+  }
+
+  return {
+    fit: fit, paint: paint,
+    layout: function () { return layout; },
+  };
+})();
