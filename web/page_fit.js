@@ -36,7 +36,10 @@ var pageFit = (function () {
 
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var width = window.innerWidth, height = window.innerHeight;
+    // The window's size; a phone's browser widens innerWidth to content
+    // that overflows, so it is not read here.
+    var width = document.documentElement.clientWidth;
+    var height = document.documentElement.clientHeight;
     // A phone held upright shows the screen small: the page suggests turning it.
     hint.hidden = !(height > width && width < WIDTH);
     controls.style.width = width + "px";

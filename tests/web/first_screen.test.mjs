@@ -3,13 +3,10 @@
 // its pixels the VGA glyphs and colours, scaled by whole pixels; an idle
 // page arms no timer.
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
-import { createServer } from "node:http";
-import { dirname, join } from "node:path";
 import { after, before, test } from "node:test";
 import {
   CELL_HEIGHT, CELL_WIDTH, ROOMY, VGA, cells, glyph, launch, modelScreen, openProgram, rowText,
-  pageShot, screenshot, waitIdle,
+  openIn, pageShot, screenshot, serveSite,
 } from "./page.mjs";
 
 let browser;
@@ -29,30 +26,15 @@ test("the cells are the cell model's first screen", async () => {
 });
 
 test("the page works from a static web server as it does from a file", async () => {
-  const folder = dirname(process.env.MAGCIRCUIT_PAGE);
-  const types = { "/": "text/html", "/index.html": "text/html", "/magcircuit.js": "text/javascript" };
-  const server = createServer(async (request, response) => {
-    const type = types[request.url];
-    if (!type) {
-      response.writeHead(404).end();
-      return;
-    }
-    const file = request.url === "/" ? "index.html" : request.url.slice(1);
-    response.writeHead(200, { "Content-Type": type }).end(await readFile(join(folder, file)));
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const site = await serveSite();
   try {
     const context = await browser.newContext({ viewport: ROOMY });
-    const page = await context.newPage();
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error));
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await waitIdle(page);
+    const page = await openIn(context, undefined, site.url);
     assert.deepEqual(await cells(page), modelScreen([]).cells);
-    assert.deepEqual(errors, []);
+    assert.deepEqual(page.errors, []);
     await context.close();
   } finally {
-    server.close();
+    await site.close();
   }
 });
 

@@ -3,6 +3,9 @@
 // cells through the page's test view, the pixels from screenshots.
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
+import { readFile } from "node:fs/promises";
+import { createServer } from "node:http";
+import { dirname, extname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
@@ -44,6 +47,34 @@ export async function launch() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: QUIET_FLAGS });
 }
 
+// A static web server of the page's folder on a free port of this machine;
+// `close()` stops it, dropping the connections it holds.
+export async function serveSite(folder = dirname(required("MAGCIRCUIT_PAGE"))) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".txt": "text/plain",
+                  ".webmanifest": "application/manifest+json" };
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, "http://here").pathname;
+    const name = path === "/" ? "index.html" : path.slice(1);
+    try {
+      if (name.includes("/") || name.startsWith(".")) throw new Error("not a file of the site");
+      const body = await readFile(join(folder, name));
+      response.writeHead(200, { "Content-Type": types[extname(name)] || "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(resolve);
+    }),
+  };
+}
+
 export function pageUrl() {
   return pathToFileURL(required("MAGCIRCUIT_PAGE")).href;
 }
@@ -65,12 +96,12 @@ export async function openProgram(browser, {
 }
 
 // The program's page in a new tab of a browser context.
-export async function openIn(context, initScript) {
+export async function openIn(context, initScript, url = pageUrl()) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));
   if (initScript) await page.addInitScript(initScript);
-  await page.goto(pageUrl());
+  await page.goto(url);
   await waitIdle(page);
   page.errors = errors;
   return page;
