@@ -3,7 +3,10 @@
 // key to the frame that shows it. Prints figures; asserts nothing.
 // MAGCIRCUIT_PAGE names the built index.html (make bench builds it).
 import { readdirSync, readFileSync } from "node:fs";
+import { pathToFileURL } from "node:url";
 import { launch, openProgram, pageUrl, waitIdle } from "../../tests/web/page.mjs";
+
+const BARE_URL = pathToFileURL(new URL("bare_canvas.html", import.meta.url).pathname).href;
 
 const RUNS = 15;
 
@@ -27,6 +30,28 @@ async function firstFrame(browser) {
   }
   await page.context().close();
   return times;
+}
+
+// The page's first frame beside a page that only paints a 720 x 400 canvas,
+// loaded in turn in one tab, so both see the same load of the machine.
+async function firstFrameBesideBare(browser) {
+  const page = await openProgram(browser);
+  const ours = [], bare = [];
+  for (let i = 0; i < RUNS; i++) {
+    await page.goto(BARE_URL);
+    await page.waitForFunction(() => window.firstFrameAt > 0);
+    bare.push(await page.evaluate(() => window.firstFrameAt));
+    await page.goto(pageUrl());
+    await waitIdle(page);
+    ours.push(await page.evaluate(() => magcircuitPage.stats.firstFrameAt));
+  }
+  await page.context().close();
+  return { ours, bare };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
 }
 
 // The same in a new browser context each time: its renderer process starts
@@ -109,6 +134,10 @@ console.log(`idle CPU of the whole browser over 5 s: ${await idleCpu(browser)} m
             `${await idleCpu(browser, "about:blank")} ms with an empty page`);
 console.log(`page load to first frame: ${summary(await firstFrame(browser))} (goal 100 ms)`);
 console.log(`  the same, a new browser context each time: ${summary(await firstFrameCold(browser))}`);
+const side = await firstFrameBesideBare(browser);
+console.log(`first frame beside a page that only paints a 720 x 400 canvas: ${summary(side.ours)}, ` +
+            `bare ${summary(side.bare)}; ratio of medians ` +
+            `${(median(side.ours) / median(side.bare)).toFixed(2)} (goal 1.5)`);
 const keys = await keyToFrame(browser);
 console.log(`key to painted frame: ${summary(keys.map(([frame]) => frame))} (goal 16 ms)`);
 console.log(`  of which key to the frame drawn on the canvas: ${summary(keys.map(([, drawn]) => drawn))}`);
