@@ -38,8 +38,12 @@ var pageFit = (function () {
     var ratio = window.devicePixelRatio || 1;
     // The window's size; a phone's browser widens innerWidth to content
     // that overflows, so it is not read here.
+    // A phone's own keyboard covers the lower part: the screen fits above it
+    // (at the visual viewport's height, leaving out the user's zoom).
     var width = document.documentElement.clientWidth;
     var height = document.documentElement.clientHeight;
+    var visual = window.visualViewport;
+    if (visual) height = Math.min(height, Math.round(visual.height * visual.scale));
     // A phone held upright shows the screen small: the page suggests turning it.
     hint.hidden = !(height > width && width < WIDTH);
     controls.style.width = width + "px";

@@ -23,7 +23,6 @@ var pageText = (function () {
     set(status, latest.status);
     set(entry, latest.entry ? latest.entry.text : "");
     set(windowText, latest.window);
-    windowText.hidden = latest.window === "";
   }
 
   // Whether a cell (from 1) lies on or about the entry field: a finger

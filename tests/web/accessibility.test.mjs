@@ -54,14 +54,18 @@ test("the entry field's text is announced as it is typed", async () => {
 
 test("the help window's text is readable while it is open", async () => {
   const page = await openProgram(browser);
-  assert.equal(liveRegion(await accessibilityTree(page), "Окно"), undefined);
+  const windowText = async () => {
+    const region = liveRegion(await accessibilityTree(page), "Окно");
+    return region ? region.text : "";
+  };
+  assert.equal(await windowText(), "");
   await press(page, ["F1"]);
   const help = liveRegion(await accessibilityTree(page), "Окно");
   assert.ok(help, "a region with the window's text");
   assert.match(help.text, /Ввод завершается клавишей <Enter>/);
   assert.doesNotMatch(help.text, /[═║╔╗╚╝]/);
   await press(page, ["Escape"]);
-  assert.equal(liveRegion(await accessibilityTree(page), "Окно"), undefined);
+  assert.equal(await windowText(), "");
 });
 
 test("the about window's text is readable while it is open", async () => {
@@ -70,5 +74,5 @@ test("the about window's text is readable while it is open", async () => {
   const about = liveRegion(await accessibilityTree(page), "Окно");
   assert.ok(about && about.text.length > 20, JSON.stringify(about));
   await press(page, ["x"]);
-  assert.equal(liveRegion(await accessibilityTree(page), "Окно"), undefined);
+  assert.equal(liveRegion(await accessibilityTree(page), "Окно").text, "");
 });
