@@ -28,7 +28,12 @@ var magcircuitPage = (function () {
     pageFit.paint(new ImageData(pixels, WIDTH, HEIGHT));
     stats.frames++;
     stats.lastFrameAt = performance.now();
-    if (!stats.firstFrameAt) stats.firstFrameAt = stats.lastFrameAt;
+    if (!stats.firstFrameAt) {
+      stats.firstFrameAt = stats.lastFrameAt;
+      // Opening the local storage takes a while the first time: the work a
+      // lost tab left is looked for once the first frame is drawn.
+      setTimeout(pageWork.offerStored, 0);
+    }
   }
 
   // The blink timer runs only while the frame has blinking cells.

@@ -175,7 +175,6 @@ var pageWork = (function () {
     ]);
   }
 
-  offerStored();
   return {
     begin: begin, addDownload: addDownload, keep: keep, current: current, showEnd: showEnd,
     offerStored: offerStored,
