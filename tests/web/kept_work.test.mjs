@@ -21,15 +21,20 @@ async function keptRuns(page) {
   return page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("magcircuit.")));
 }
 
-// Whether leaving the page now asks first; the question is turned down.
+// Whether leaving the page now asks first: the question (turned down, so
+// the page stays) or the reloaded page's load, whichever comes.
 async function reloadAsks(page) {
-  const asked = page.waitForEvent("dialog", { timeout: 3000 }).then(async (dialog) => {
+  const asked = page.waitForEvent("dialog", { timeout: 60000 }).then(async (dialog) => {
     const type = dialog.type();
     await dialog.dismiss();
     return type;
-  }, () => null);
+  });
+  const reloaded = page.waitForEvent("load", { timeout: 60000 }).then(() => null);
   page.evaluate(() => location.reload()).catch(() => {});
-  return asked;
+  const result = await Promise.race([asked, reloaded]);
+  asked.catch(() => {});
+  reloaded.catch(() => {});
+  return result;
 }
 
 test("a reload asks first only while a calculation is in progress", async () => {
