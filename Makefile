@@ -49,7 +49,7 @@ test: deps
 	$(MAKE) --no-print-directory package-check
 	bash scripts/check-clean.sh
 
-# The browser page in build-web/: index.html and magcircuit.js (Emscripten).
+# The browser page and what a teacher publishes with it, in build-web/site/ (Emscripten).
 # Emscripten's JavaScript optimizer needs Debian's Node modules on its path.
 web:
 	bash scripts/install-deps.sh build web
