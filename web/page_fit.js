@@ -16,6 +16,7 @@ var pageFit = (function () {
   // fractional scales.
   var source = null, magnified = null;
   var layout = { whole: true, deviceScale: 1, cssScale: 1 };
+  var touchScreen = navigator.maxTouchPoints > 0;
 
   // Device pixels per screen pixel in an area of CSS pixels.
   function scaleFor(width, height, ratio) {
@@ -45,7 +46,7 @@ var pageFit = (function () {
     var visual = window.visualViewport;
     if (visual) height = Math.min(height, Math.round(visual.height * visual.scale));
     // A phone held upright shows the screen small: the page suggests turning it.
-    hint.hidden = !(height > width && width < WIDTH);
+    hint.hidden = !(touchScreen && height > width && width < WIDTH);
     controls.style.width = width + "px";
     var hintHeight = hint.hidden ? 0 : hint.offsetHeight;
     var below = controls.offsetHeight;

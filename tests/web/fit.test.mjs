@@ -17,6 +17,7 @@ const WINDOWS = [
   { name: "tablet upright", width: 768, height: 1024, touch: true },
   { name: "small window", width: 500, height: 300, touch: false },
   { name: "laptop", width: 1366, height: 768, touch: false },
+  { name: "narrow window", width: 500, height: 800, touch: false },
 ];
 
 async function measure(page) {
@@ -66,7 +67,7 @@ for (const w of WINDOWS) {
       assert.ok(controls.y >= screen.y + screen.height - e, "the controls lie under the screen");
       assert.ok(controls.y + controls.height <= height + e, "the controls are inside the window");
       // Upright on a phone the page suggests turning it.
-      assert.equal(m.hint !== null, width < 720 && height > width);
+      assert.equal(m.hint !== null, w.touch && width < 720 && height > width);
       if (m.hint) assert.ok(m.hint.y + m.hint.height <= screen.y + e, "the hint lies above");
       assert.deepEqual(page.errors, []);
       await page.context().close();
