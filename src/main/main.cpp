@@ -11,14 +11,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "main/command_line.h"
-#include "main/program_end.h"
+#include "main/ending_signals.h"
 #include "messages/locale_dir.h"
 #include "messages/messages.h"
+#include "main/program_end.h"
 #include "report/report_files.h"
 #include "report/report_format.h"
+#include "report/temporary_registry.h"
 #include "terminal/unix/profile_reader.h"
+#include "terminal/unix/signals.h"
 #include "terminal/unix/tty_io.h"
 #include "terminal/unix/tty_terminal.h"
 #include "texts/credits.h"
@@ -71,16 +75,28 @@ Outcome runProgramOn(TtyTerminal& terminal, Program& program) {
   return outcome;
 }
 
+// Gives the terminal back with the ending signals held from that moment:
+// one that comes during the last write and the record's printing ends the
+// program after them. Returns the first one that came after the program's
+// last wait, or 0.
+int restoreHoldingSignals(TtyTerminal& terminal) {
+  const std::vector<int> ending = signals::endingSignals();
+  blockEndingSignals(ending);
+  terminal.restore();
+  holdEndingSignals(ending);
+  return terminal.takeEndingSignal();
+}
+
 int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
   Program program(terminal);
   if (!files.empty()) program.log.changed = [&files](const RunLog& log) { files.write(log); };
   const Outcome outcome = runProgramOn(terminal, program);
   // Every way out restores the terminal here, before anything is printed.
-  terminal.restore();
-  const std::string failures = reportFileFailures(files);
+  const int late = restoreHoldingSignals(terminal);
   if (outcome.signal != 0) {
     putBeforeSignalEnd(terminal, stdout, outcome.out);
-    putBeforeSignalEnd(terminal, stderr, failures);
+    files.finish();
+    putBeforeSignalEnd(terminal, stderr, reportFileFailures(files));
     return endBySignal(outcome.signal);
   }
   // The record may go to a file (magcircuit > work.txt): a failed write is
@@ -92,7 +108,11 @@ int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
       recorded
           ? ""
           : "magcircuit: " + fill(tr("cannot write the record: %s"), std::strerror(errno)) + "\n";
-  put(stderr, outcome.err + failures + lost);
+  files.finish();
+  const std::string failures = reportFileFailures(files);
+  put(stderr, outcome.err + failures + reportFileNotes(files) + lost);
+  std::fflush(stderr);
+  if (const int sig = late != 0 ? late : heldSignal(); sig != 0) return endBySignal(sig);
   const bool anyLost = !failures.empty() || !recorded;
   return outcome.status == 0 && anyLost ? 4 : outcome.status;
 }
@@ -130,6 +150,8 @@ int takeTerminalAndRun(TerminalProfile profile, ReportFiles& files, BeepMode bee
   options.profile = std::move(profile);
   options.tooSmall = tooSmallMessage;
   std::optional<TtyTerminal> terminal;
+  // A fault takes the report files' temporaries with it.
+  signals::setFatalCleanup(removeRememberedTemporaries);
   try {
     terminal.emplace(std::move(options));
   } catch (const TerminalEnd& end) {
@@ -148,6 +170,8 @@ int main(int argc, char** argv) {
   useGettextCatalogues(localeDirBesideProgram());
   const CommandLine line = parseCommandLine(argc, argv);
   if (line.action != CommandLine::Action::Run) return answerCommandLine(line, stdout, stderr);
+  letOversizedWritesFail();
+  removeTemporariesOnSignals(signals::endingSignals(), signals::fatalSignals());
   const int screenFd = ::isatty(STDIN_FILENO) ? screenDescriptor() : -1;
   if (screenFd < 0) {
     put(stderr, "magcircuit: " + tr("must be run in a terminal\n"));
@@ -172,8 +196,8 @@ int main(int argc, char** argv) {
   ReportFiles files;
   if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
   if (!line.csvPath.empty()) files.add(line.csvPath, csvText);
-  if (const std::optional<std::string> failure = files.create(RunLog{})) {
-    put(stderr, "magcircuit: " + fill(tr("cannot create the report file %s"), *failure) + "\n");
+  if (const std::optional<std::string> refusal = files.create(RunLog{})) {
+    put(stderr, "magcircuit: " + *refusal + "\n");
     return 2;
   }
   return takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd);

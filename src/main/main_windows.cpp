@@ -95,24 +95,49 @@ struct ReportPlan {
   std::string report;
   std::string table;
 };
-ReportPlan reportPlan(const CommandLine& line, bool ownConsole) {
-  ReportPlan plan{line.reportPath, line.csvPath};
-  if (!ownConsole || !plan.report.empty() || !plan.table.empty()) return plan;
-  const std::optional<std::filesystem::path> folder = documentsFolder();
-  if (!folder) return plan;
-  const std::string stamp = "magcircuit-" + timeStamp(WallClock::now());
-  // Two runs started in the same second must not share their files: the
-  // first free name ("-2", "-3" ... after the time) is taken by creating
-  // its report file at once, so a run that starts beside this one skips it.
-  for (int n = 1; n < 100; ++n) {
-    const std::string name = n == 1 ? stamp : stamp + "-" + std::to_string(n);
-    if (alreadyTaken(*folder / (name + ".txt"))) continue;
-    plan.report = utf8Path(*folder / (name + ".txt"));
-    plan.table = utf8Path(*folder / (name + ".csv"));
-    break;
+
+// The files in Documents are made only once there is something to keep
+// (the first input table complete), so a run ended before that leaves no
+// clutter there.
+class DocumentsFiles {
+ public:
+  explicit DocumentsFiles(WallClock::time_point started) : started_(started) {}
+
+  // At a change of the log: the files are made at its first calculation.
+  void changed(const RunLog& log, ReportFiles& files) {
+    if (!made_ && !refusal_ && !log.calculations.empty()) make(log, files);
+    if (made_) files.write(log);
   }
-  return plan;
-}
+  const ReportPlan& plan() const { return plan_; }
+  bool made() const { return made_; }
+  const std::optional<std::string>& refusal() const { return refusal_; }
+
+ private:
+  void make(const RunLog& log, ReportFiles& files) {
+    const std::optional<std::filesystem::path> folder = documentsFolder();
+    if (!folder) return;
+    const std::string stamp = "magcircuit-" + timeStamp(started_);
+    // Two runs started in the same second must not share their files: the
+    // first free name ("-2", "-3" ... after the time) is taken by creating
+    // its report file at once, so a run beside this one skips it.
+    for (int n = 1; n < 100 && plan_.report.empty(); ++n) {
+      const std::string name = n == 1 ? stamp : stamp + "-" + std::to_string(n);
+      if (alreadyTaken(*folder / (name + ".txt"))) continue;
+      plan_.report = utf8Path(*folder / (name + ".txt"));
+      plan_.table = utf8Path(*folder / (name + ".csv"));
+    }
+    if (plan_.report.empty()) return;
+    files.add(plan_.report, reportText);
+    files.add(plan_.table, csvText);
+    refusal_ = files.create(log);
+    made_ = !refusal_;
+  }
+
+  WallClock::time_point started_;
+  ReportPlan plan_;
+  bool made_ = false;
+  std::optional<std::string> refusal_;
+};
 
 std::string pathsText(const ReportPlan& plan) {
   std::string text;
@@ -121,9 +146,7 @@ std::string pathsText(const ReportPlan& plan) {
   return text;
 }
 
-Outcome runProgramOn(ConsoleTerminal& terminal, ReportFiles& files) {
-  Program program(terminal);
-  if (!files.empty()) program.log.changed = [&files](const RunLog& log) { files.write(log); };
+Outcome runProgramOn(ConsoleTerminal& terminal, Program& program) {
   Outcome outcome = runForOutcome<ConsoleEnd>(program, [&program](const ConsoleEnd& end) {
     return interruptedOutcome(program, end.interrupted ? kCtrlCStatus : 1, 0, end.interrupted);
   });
@@ -134,13 +157,11 @@ Outcome runProgramOn(ConsoleTerminal& terminal, ReportFiles& files) {
 
 int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bool ownConsole) {
   // A report file that cannot be created is told before the screen is taken.
-  const ReportPlan plan = reportPlan(line, ownConsole);
   ReportFiles files;
-  if (!plan.report.empty()) files.add(plan.report, reportText);
-  if (!plan.table.empty()) files.add(plan.table, csvText);
-  if (const std::optional<std::string> failure = files.create(RunLog{})) {
-    put(STD_ERROR_HANDLE,
-        "magcircuit: " + fill(tr("cannot create the report file %s"), *failure) + "\n");
+  if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
+  if (!line.csvPath.empty()) files.add(line.csvPath, csvText);
+  if (const std::optional<std::string> refusal = files.create(RunLog{})) {
+    put(STD_ERROR_HANDLE, "magcircuit: " + *refusal + "\n");
     return 2;
   }
   std::optional<ConsoleTerminal> terminal;
@@ -152,11 +173,21 @@ int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bo
     put(STD_ERROR_HANDLE, "magcircuit: " + tr("must be run in a terminal\n"));
     return 1;
   }
-  const Outcome outcome = runProgramOn(*terminal, files);
-  const std::string failures = reportFileFailures(files);
+  Program program(*terminal);
+  DocumentsFiles documents(WallClock::now());
+  const bool inDocuments = ownConsole && files.empty();
+  if (inDocuments) {
+    program.log.changed = [&](const RunLog& log) { documents.changed(log, files); };
+  } else if (!files.empty()) {
+    program.log.changed = [&files](const RunLog& log) { files.write(log); };
+  }
+  const Outcome outcome = runProgramOn(*terminal, program);
   put(STD_OUTPUT_HANDLE, outcome.out);
-  if (ownConsole && failures.empty()) put(STD_OUTPUT_HANDLE, pathsText(plan));
-  put(STD_ERROR_HANDLE, outcome.err + failures);
+  files.finish();
+  std::string failures = reportFileFailures(files);
+  if (documents.refusal()) failures += "magcircuit: " + *documents.refusal() + "\n";
+  if (documents.made() && failures.empty()) put(STD_OUTPUT_HANDLE, pathsText(documents.plan()));
+  put(STD_ERROR_HANDLE, outcome.err + failures + reportFileNotes(files));
   return outcome.status == 0 && !failures.empty() ? 4 : outcome.status;
 }
 

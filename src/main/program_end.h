@@ -57,12 +57,18 @@ Outcome runForOutcome(Program& program, OnEnd onEnd) {
   }
 }
 
-// The report files' failed writes, told once the screen is left.
+// The report files that do not hold the end of the work, told once the
+// screen is left and the writes are done.
 inline std::string reportFileFailures(const ReportFiles& files) {
   std::string text;
-  for (const std::string& failure : files.failures()) {
-    text += "magcircuit: " + fill(tr("the report file %s could not be written"), failure) + "\n";
-  }
+  for (const std::string& failure : files.failures()) text += "magcircuit: " + failure + "\n";
+  return text;
+}
+
+// The files that are complete although a write of theirs failed on the way.
+inline std::string reportFileNotes(const ReportFiles& files) {
+  std::string text;
+  for (const std::string& note : files.notes()) text += "magcircuit: " + note + "\n";
   return text;
 }
 

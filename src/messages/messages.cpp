@@ -56,4 +56,12 @@ std::string fill(std::string text, std::string_view arg) {
   return text;
 }
 
+std::string fillTwo(std::string text, std::string_view first, std::string_view second) {
+  const std::size_t at = text.find("%s");
+  if (at == std::string::npos) return text;
+  // The second place is found before the first is filled, so a "%s" in
+  // the first value stays as it is.
+  return text.substr(0, at) + std::string(first) + fill(text.substr(at + 2), second);
+}
+
 }  // namespace magcircuit

@@ -28,5 +28,7 @@ std::string tr(const char* english);
 
 // `text` with its first "%s" replaced by `arg`.
 std::string fill(std::string text, std::string_view arg);
+// `text` with its first "%s" replaced by `first` and its second by `second`.
+std::string fillTwo(std::string text, std::string_view first, std::string_view second);
 
 }  // namespace magcircuit

@@ -1,91 +1,165 @@
 // SPDX-License-Identifier: MIT
 #include "report/report_files.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "report/file_replace.h"
+#include "messages/messages.h"
+#include "report/report_writer.h"
+#include "report/shown_name.h"
 
 namespace magcircuit {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string named(const std::string& path, const std::string& reason) {
-  return "'" + path + "': " + reason;
-}
-
-// The paths are UTF-8 on every platform.
-fs::path fileSystemPath(const std::string& path) {
-  return fs::path(std::u8string(path.begin(), path.end()));
-}
-
-// What a file held before the run first wrote it.
-struct Earlier {
-  enum class Kind { None, Contents, Unreadable } kind = Kind::None;
-  std::string contents;
-};
-
-Earlier earlierOf(const std::string& path) {
-  std::error_code error;
-  if (!fs::exists(fileSystemPath(path), error)) return {};
-  std::ifstream in(fileSystemPath(path), std::ios::binary);
-  std::ostringstream text;
-  if (!in || !(text << in.rdbuf())) return {Earlier::Kind::Unreadable, {}};
-  return {Earlier::Kind::Contents, text.str()};
-}
-
-// Puts a file back as it was before the run; one that could not be read is
-// left alone, as it was written.
-void putBack(const std::string& path, const Earlier& earlier) {
-  std::error_code error;
-  switch (earlier.kind) {
-    case Earlier::Kind::None:
-      fs::remove(fileSystemPath(path), error);
-      break;
-    case Earlier::Kind::Contents:
-      (void)replaceFile(path, earlier.contents);
-      break;
-    case Earlier::Kind::Unreadable:
-      break;
+// Each folder that got a file is flushed once, after all its renames.
+void flushFolders(const std::vector<std::string>& paths) {
+  std::vector<std::string> folders;
+  for (const std::string& path : paths) {
+    const std::string folder = folderOf(path);
+    if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+    folders.push_back(folder);
+    flushFolderOf(path);
   }
 }
 
 }  // namespace
 
-void ReportFiles::add(std::string path, Contents contents) {
-  files_.push_back(File{std::move(path), contents, std::nullopt});
+ReportFiles::ReportFiles() = default;
+
+ReportFiles::~ReportFiles() {
+  finish();
 }
 
-std::optional<std::string> ReportFiles::create(const RunLog& log) {
-  // The program does not start when a file cannot be created, so the files
-  // written before it are put back: an earlier run's report keeps its work.
-  std::vector<std::pair<const File*, Earlier>> written;
-  for (const File& file : files_) {
-    Earlier earlier = earlierOf(file.path);
-    if (auto reason = replaceFile(file.path, file.contents(log))) {
-      for (const auto& [done, before] : written) putBack(done->path, before);
-      return named(file.path, *reason);
+void ReportFiles::add(std::string name, Contents contents) {
+  files_.push_back(File{std::move(name), contents, {}, std::nullopt, std::nullopt});
+}
+
+std::optional<std::string> ReportFiles::refusal(const File& file, const std::string& reason) const {
+  return fillTwo(tr("cannot create the report file %s: %s"), shownName(file.name), reason);
+}
+
+// Two names of one file (a link, "./a", "R.txt" and "r.txt" where the
+// file system folds case) would overwrite each other's report.
+std::optional<std::string> ReportFiles::sameFileAsAnother(
+    const std::vector<std::optional<FileIdentity>>& ids) const {
+  for (std::size_t later = 1; later < ids.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      if (ids[later] && ids[later] == ids[earlier]) {
+        return refusal(files_[later],
+                       fill(tr("it is the same file as %s"), shownName(files_[earlier].name)));
+      }
     }
-    written.emplace_back(&file, std::move(earlier));
   }
   return std::nullopt;
 }
 
-void ReportFiles::write(const RunLog& log) {
+std::optional<std::string> ReportFiles::create(const RunLog& log) {
+  std::vector<std::optional<FileIdentity>> ids;
   for (File& file : files_) {
-    std::optional<std::string> reason = replaceFile(file.path, file.contents(log));
-    if (reason && !file.failure) file.failure = named(file.path, *reason);
+    auto examined = examineReportName(file.name);
+    if (const std::string* reason = std::get_if<std::string>(&examined)) {
+      return refusal(file, *reason);
+    }
+    file.target = std::get<ReportTarget>(std::move(examined));
+    ids.push_back(file.target.existing);
+  }
+  if (auto same = sameFileAsAnother(ids)) return same;
+  // Every new version is written before any is put in place: a file that
+  // cannot be created leaves every named file as it was.
+  std::vector<NewVersion> versions(files_.size());
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    const File& file = files_[k];
+    if (auto reason = versions[k].write(file.target.path, file.target.mode, file.contents(log))) {
+      return refusal(file, *reason);
+    }
+  }
+  // The new names first: only once they exist can two of them show to be
+  // one file, and nothing of the user's has been replaced yet.
+  std::vector<std::string> made;
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    if (files_[k].target.existing) continue;
+    if (auto reason = versions[k].putInPlace()) {
+      for (const std::string& path : made) removeFile(path);
+      return refusal(files_[k], *reason);
+    }
+    made.push_back(files_[k].target.path);
+  }
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    if (!files_[k].target.existing) ids[k] = identityOf(files_[k].target.path);
+  }
+  if (auto same = sameFileAsAnother(ids)) {
+    for (const std::string& path : made) removeFile(path);
+    return same;
+  }
+  std::vector<std::string> placed = made;
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    if (!files_[k].target.existing) continue;
+    if (auto reason = versions[k].putInPlace()) return refusal(files_[k], *reason);
+    placed.push_back(files_[k].target.path);
+  }
+  flushFolders(placed);
+  return std::nullopt;
+}
+
+void ReportFiles::write(const RunLog& log) {
+  if (files_.empty()) return;
+  std::vector<std::string> contents;
+  for (const File& file : files_) contents.push_back(file.contents(log));
+  if (!writer_) {
+    writer_ = std::make_unique<ReportWriter>(
+        [this](const std::vector<std::string>& handed) { writeAll(handed); });
+  }
+  writer_->hand(std::move(contents));
+}
+
+// On the writer's thread: every file's new version first, flushed, then
+// the renames and one flush of each folder.
+void ReportFiles::writeAll(const std::vector<std::string>& contents) {
+  std::vector<NewVersion> versions(files_.size());
+  std::vector<std::optional<std::string>> reasons(files_.size());
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    reasons[k] = versions[k].write(files_[k].target.path, files_[k].target.mode, contents[k]);
+  }
+  std::vector<std::string> placed;
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    if (reasons[k]) continue;
+    reasons[k] = versions[k].putInPlace();
+    if (!reasons[k]) placed.push_back(files_[k].target.path);
+  }
+  flushFolders(placed);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    files_[k].lastFailure = reasons[k];
+    if (reasons[k] && !files_[k].firstFailure) files_[k].firstFailure = reasons[k];
   }
 }
 
+void ReportFiles::finish() {
+  if (writer_) writer_->finish();
+}
+
 std::vector<std::string> ReportFiles::failures() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
   std::vector<std::string> lines;
   for (const File& file : files_) {
-    if (file.failure) lines.push_back(*file.failure);
+    if (!file.lastFailure) continue;
+    lines.push_back(fillTwo(tr("cannot write the report file %s: %s (it holds an earlier state of "
+                               "the work)"),
+                            shownName(file.name), *file.lastFailure));
+  }
+  return lines;
+}
+
+std::vector<std::string> ReportFiles::notes() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> lines;
+  for (const File& file : files_) {
+    if (!file.firstFailure || file.lastFailure) continue;
+    lines.push_back(fillTwo(tr("a write of the report file %s failed (%s), but a later one "
+                               "succeeded: the file is complete"),
+                            shownName(file.name), *file.firstFailure));
   }
   return lines;
 }

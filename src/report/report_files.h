@@ -1,44 +1,75 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The report files the user asked for on the command line, written whole
-// after every change of the run log. A file that cannot be created is told
-// before the screen is taken; a later failed write only leaves a message
+// after every change of the run log. Each name must lead to a regular
+// file or be new (report_target.h); a start that cannot create every file
+// changes none of them. Later writes go to a thread of their own, so the
+// keys never wait for the disk, and a failed write only leaves a message
 // for the end, so the screen is never disturbed.
+//
+// Any number of files may be added, each with the function that gives its
+// contents from the log; every file gets the same protections.
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "report/report_target.h"
 #include "core/run_log.h"
 
 namespace magcircuit {
+
+class ReportWriter;
 
 class ReportFiles {
  public:
   using Contents = std::string (*)(const RunLog&);
 
-  // A file at `path` that is to hold `contents` of the log.
-  void add(std::string path, Contents contents);
+  ReportFiles();
+  ~ReportFiles();
+  ReportFiles(const ReportFiles&) = delete;
+  ReportFiles& operator=(const ReportFiles&) = delete;
+
+  // A file named `name` that is to hold `contents` of the log.
+  void add(std::string name, Contents contents);
   bool empty() const { return files_.empty(); }
 
-  // Writes every file from the log as it is now (at the start: empty).
-  // Returns "'path': reason" for the first file that cannot be written;
-  // the files written before it are then put back as they were.
+  // Looks at every name and writes every file from the log as it is now
+  // (at the start: empty). Returns the sentence that tells why a file
+  // cannot be created; every named file is then left as it was, and no
+  // file's contents have been read.
   std::optional<std::string> create(const RunLog& log);
 
-  // Writes every file again; a failure is kept for failures().
+  // Hands the log's contents to the writer and returns at once.
   void write(const RunLog& log);
 
-  // One line per file whose writing failed, "'path': reason", the first
-  // failure of each; empty when all went well.
+  // Waits until everything handed is on the disk (or has failed).
+  void finish();
+
+  // After finish(): a sentence for each file that does not hold the last
+  // contents handed to it. Empty when every file is complete.
   std::vector<std::string> failures() const;
+  // A sentence for each file that is complete although a write of it
+  // failed on the way.
+  std::vector<std::string> notes() const;
 
  private:
   struct File {
-    std::string path;
+    std::string name;
     Contents contents;
-    std::optional<std::string> failure;
+    ReportTarget target;
+    std::optional<std::string> firstFailure;
+    std::optional<std::string> lastFailure;  // of the latest write
   };
+  std::optional<std::string> refusal(const File& file, const std::string& reason) const;
+  std::optional<std::string> sameFileAsAnother(
+      const std::vector<std::optional<FileIdentity>>& ids) const;
+  void writeAll(const std::vector<std::string>& contents);
+
   std::vector<File> files_;
+  mutable std::mutex mutex_;  // the failures, which the writer's thread sets
+  std::unique_ptr<ReportWriter> writer_;
 };
 
 }  // namespace magcircuit

@@ -527,7 +527,7 @@ TEST(Record, AFullDiskEndsWithStatusFourAndAnUndisturbedScreen) {
   s.program.send(keys::Enter);
   EXPECT_EQ(s.program.waitExit(), ExitStatus::exitedWith(4));
   EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
-  EXPECT_NE(s.program.stderrText().find("could not be written"), std::string::npos)
+  EXPECT_NE(s.program.stderrText().find("cannot write the report file"), std::string::npos)
       << s.program.stderrText();
   EXPECT_NE(s.program.stderrText().find("No space left on device"), std::string::npos)
       << s.program.stderrText();

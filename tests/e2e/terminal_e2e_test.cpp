@@ -188,19 +188,22 @@ TEST_P(EndingSignal, RestoresTheTerminalAndDiesOfTheSignal) {
   EXPECT_FALSE(p.screen().find(kExitKeyLabel)) << p.dump();
 }
 
-// Every signal whose default action ends a process.
+// Every signal whose default action ends a process, but SIGXFSZ: the
+// program ignores it, so that a write past the file-size limit fails and
+// is told instead (see the report files' tests).
 INSTANTIATE_TEST_SUITE_P(
     Signals, EndingSignal,
-    ::testing::Values(
-        FatalSignal{"Hup", SIGHUP}, FatalSignal{"Int", SIGINT}, FatalSignal{"Quit", SIGQUIT},
-        FatalSignal{"Segv", SIGSEGV}, FatalSignal{"Abrt", SIGABRT}, FatalSignal{"Bus", SIGBUS},
-        FatalSignal{"Fpe", SIGFPE}, FatalSignal{"Ill", SIGILL}, FatalSignal{"Usr1", SIGUSR1},
-        FatalSignal{"Usr2", SIGUSR2}, FatalSignal{"Alrm", SIGALRM},
-        FatalSignal{"Vtalrm", SIGVTALRM}, FatalSignal{"Prof", SIGPROF},
-        FatalSignal{"Xcpu", SIGXCPU}, FatalSignal{"Xfsz", SIGXFSZ}, FatalSignal{"Io", SIGIO},
-        FatalSignal{"Pwr", SIGPWR}, FatalSignal{"Stkflt", SIGSTKFLT}, FatalSignal{"Sys", SIGSYS},
-        FatalSignal{"Trap", SIGTRAP}, FatalSignal{"RtMin", SIGRTMIN},
-        FatalSignal{"RtMinPlus5", SIGRTMIN + 5}, FatalSignal{"RtMax", SIGRTMAX}),
+    ::testing::Values(FatalSignal{"Hup", SIGHUP}, FatalSignal{"Int", SIGINT},
+                      FatalSignal{"Quit", SIGQUIT}, FatalSignal{"Segv", SIGSEGV},
+                      FatalSignal{"Abrt", SIGABRT}, FatalSignal{"Bus", SIGBUS},
+                      FatalSignal{"Fpe", SIGFPE}, FatalSignal{"Ill", SIGILL},
+                      FatalSignal{"Usr1", SIGUSR1}, FatalSignal{"Usr2", SIGUSR2},
+                      FatalSignal{"Alrm", SIGALRM}, FatalSignal{"Vtalrm", SIGVTALRM},
+                      FatalSignal{"Prof", SIGPROF}, FatalSignal{"Xcpu", SIGXCPU},
+                      FatalSignal{"Io", SIGIO}, FatalSignal{"Pwr", SIGPWR},
+                      FatalSignal{"Stkflt", SIGSTKFLT}, FatalSignal{"Sys", SIGSYS},
+                      FatalSignal{"Trap", SIGTRAP}, FatalSignal{"RtMin", SIGRTMIN},
+                      FatalSignal{"RtMinPlus5", SIGRTMIN + 5}, FatalSignal{"RtMax", SIGRTMAX}),
     test::CaseName());
 
 TEST(TerminalEnd, AHangUpDuringAWindowsGrowthEndsTheProgram) {

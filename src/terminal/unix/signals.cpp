@@ -47,16 +47,6 @@ constexpr std::array kOtherNoted = {SIGWINCH, SIGCONT, SIGTSTP};
 // gives the terminal back at once.
 constexpr std::array kFatal = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
-// The ending signals, the real-time ones included (their number is known
-// only when the program runs).
-std::vector<int> endingSignals() {
-  std::vector<int> all(kEndingFixed.begin(), kEndingFixed.end());
-#ifdef SIGRTMIN
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
-#endif
-  return all;
-}
-
 std::vector<int> notedSignals() {
   std::vector<int> all = endingSignals();
   all.insert(all.end(), kOtherNoted.begin(), kOtherNoted.end());
@@ -74,11 +64,13 @@ int gRestoreIn = -1;
 int gRestoreOut = -1;
 int gRestoreOutFlags = -1;  // the output's file status flags before the program changed them
 volatile sig_atomic_t gArmed = 0;
+void (*volatile gFatalCleanup)() = nullptr;
 
 // A stack for the fatal handler, so that a stack overflow can be reported too.
 alignas(16) char gAltStack[64 * 1024];
 
 void emergencyRestore() {
+  if (void (*cleanup)() = gFatalCleanup) cleanup();
   if (!gArmed) return;
   gArmed = 0;
   // Non-blocking while the bytes go out, with a bounded wait: a terminal
@@ -192,6 +184,20 @@ std::vector<int> takeCaught() {
   }
 }
 
+// The real-time signals are included (their number is known only when the
+// program runs).
+std::vector<int> endingSignals() {
+  std::vector<int> all(kEndingFixed.begin(), kEndingFixed.end());
+#ifdef SIGRTMIN
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
+#endif
+  return all;
+}
+
+std::vector<int> fatalSignals() {
+  return std::vector<int>(kFatal.begin(), kFatal.end());
+}
+
 bool isEnding(int sig) {
   const std::vector<int> ending = endingSignals();
   return std::find(ending.begin(), ending.end(), sig) != ending.end();
@@ -211,6 +217,10 @@ void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const term
 
 void disarmEmergencyRestore() {
   gArmed = 0;
+}
+
+void setFatalCleanup(void (*cleanup)()) {
+  gFatalCleanup = cleanup;
 }
 
 void stopSelf() {

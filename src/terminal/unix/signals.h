@@ -24,6 +24,9 @@ std::vector<int> takeCaught();
 
 // Signals that end the program once the terminal is restored.
 bool isEnding(int sig);
+// Those signals, and the signals of a fault in the program itself.
+std::vector<int> endingSignals();
+std::vector<int> fatalSignals();
 
 // What a fatal signal (or a sanitizer's report) writes to `outFd`, which
 // modes it sets on `inFd` and which file status flags on `outFd` (-1: leave
@@ -31,6 +34,10 @@ bool isEnding(int sig);
 void armEmergencyRestore(int inFd, int outFd, std::string_view bytes, const termios& modes,
                          int outFlags);
 void disarmEmergencyRestore();
+// What a fatal signal (or a sanitizer's report) does besides, before the
+// terminal is given back: async-signal-safe work of the program's (its
+// temporary files removed). Null for nothing.
+void setFatalCleanup(void (*cleanup)());
 
 // Lets SIGTSTP stop the program now, as it would without the program's
 // handler; returns after the program has been continued.

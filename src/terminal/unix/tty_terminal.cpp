@@ -435,6 +435,13 @@ bool TtyTerminal::outputGone() const {
   return state_->output.gone();
 }
 
+int TtyTerminal::takeEndingSignal() {
+  for (int sig : state_->takeSignals()) {
+    if (signals::isEnding(sig)) return sig;
+  }
+  return 0;
+}
+
 void TtyTerminal::present(const Screen& screen) {
   if (!state_->session.active()) return;
   state_->frames.offer(screen);

@@ -50,6 +50,9 @@ class TtyTerminal final : public Terminal {
   std::string localText(std::string_view utf8) const;
   // The terminal hung up or stopped taking output (on the way out too).
   bool outputGone() const;
+  // The first ending signal caught and not acted on yet (one that came
+  // after the program's last wait), or 0; after restore() too.
+  int takeEndingSignal();
 
  private:
   struct State;

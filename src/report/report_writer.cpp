@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "report/report_writer.h"
+
+#include <utility>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+namespace magcircuit {
+
+ReportWriter::ReportWriter(std::function<void(const Contents&)> write) : write_(std::move(write)) {}
+
+void ReportWriter::hand(Contents contents) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    waiting_ = std::move(contents);
+  }
+  if (!thread_.joinable()) {
+    thread_ = std::thread([this] { run(); });
+  } else {
+    wake_.notify_one();
+  }
+}
+
+void ReportWriter::finish() {
+  if (!thread_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+  ending_ = false;
+}
+
+void ReportWriter::run() {
+#ifndef _WIN32
+  // Signals from outside go to the program's own thread, which acts on
+  // them; this one only writes. A fault of its own still reaches the
+  // handlers that give the terminal back.
+  sigset_t outside;
+  sigfillset(&outside);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+    sigdelset(&outside, fault);
+  }
+  ::pthread_sigmask(SIG_BLOCK, &outside, nullptr);
+#endif
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return waiting_.has_value() || ending_; });
+    if (!waiting_) return;
+    const Contents contents = std::move(*waiting_);
+    waiting_.reset();
+    lock.unlock();
+    write_(contents);
+    lock.lock();
+  }
+}
+
+}  // namespace magcircuit

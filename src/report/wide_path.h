@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Windows: the program's UTF-8 paths and the system's UTF-16 ones.
+#ifdef _WIN32
+#include <string>
+
+namespace magcircuit {
+
+std::wstring widened(const std::string& utf8);
+std::string narrowed(const std::wstring& wide);
+
+}  // namespace magcircuit
+#endif
