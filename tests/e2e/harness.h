@@ -17,6 +17,7 @@
 //   harness/process_info.h   what /proc tells of a child
 //   harness/key_forms.h      the bytes terminals send for keys
 //   harness/timeouts.h       how long waits wait
+//   harness/scratch_folder.h a folder of a test's own
 //
 // The program's own texts, the waits for its screens and the comparison of
 // screens are in program_screens.h.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "circuit/cell_texts.h"
+#include "e2e/harness/scratch_folder.h"
 #include "e2e/program_screens.h"
 #include "support/case_names.h"
 #include "texts/credits.h"
@@ -105,23 +106,7 @@ float number(const std::string& text) {
 }
 
 // A folder of the test's own for the report files.
-class Folder {
- public:
-  Folder() {
-    std::string name = (fs::temp_directory_path() / "magcircuit-record-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = name;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const char* name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using Folder = ScratchFolder;
 
 RunOptions withFiles(const Folder& folder) {
   return RunOptions().withArgs(

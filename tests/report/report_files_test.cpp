@@ -27,6 +27,8 @@
 namespace magcircuit {
 namespace {
 
+using test::PrintTo;
+
 namespace fs = std::filesystem;
 
 class ScratchFolder : public ::testing::Test {
