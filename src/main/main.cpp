@@ -15,9 +15,9 @@
 
 #include "main/command_line.h"
 #include "main/ending_signals.h"
+#include "main/program_end.h"
 #include "messages/locale_dir.h"
 #include "messages/messages.h"
-#include "main/program_end.h"
 #include "report/report_files.h"
 #include "report/report_format.h"
 #include "report/temporary_registry.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <variant>
 
-#include "report/file_replace.h"
 #include "messages/messages.h"
+#include "report/file_replace.h"
 #include "report/report_writer.h"
 #include "report/shown_name.h"
 

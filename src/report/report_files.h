@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "report/report_target.h"
 #include "core/run_log.h"
+#include "report/report_target.h"
 
 namespace magcircuit {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "report/report_target.h"
 
-#include "report/file_replace.h"
 #include "messages/messages.h"
+#include "report/file_replace.h"
 
 #ifdef _WIN32
 #include <windows.h>

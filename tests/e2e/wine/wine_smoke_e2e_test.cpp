@@ -108,9 +108,9 @@ TEST(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
   program.send(keys::Enter);
   ASSERT_TRUE(shows(program, "Нажмите любую клавишу"));
   EXPECT_TRUE(program.screen().find(kCredit)) << program.dump();
-  // Documents of Wine's user: both report files are named in the record.
-  EXPECT_TRUE(program.screen().find("Отчет: C:\\")) << program.dump();
-  EXPECT_TRUE(program.screen().find("Таблица значений (CSV): C:\\")) << program.dump();
+  // Ended before the input table was complete: nothing was kept, so no
+  // report files were made in Documents.
+  EXPECT_FALSE(program.screen().find("Отчет: C:\\")) << program.dump();
   EXPECT_TRUE(program.running()) << "waits for the key";
   program.send(" ");
   EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0)) << program.dump();
@@ -132,7 +132,9 @@ TEST(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
   // not draw the user's screen buffer again).
   EXPECT_TRUE(program.screen().find("║ 1     │ 2    │ 3     │ 4    │ 5     │ 6    ║"))
       << program.dump();
+  // Documents of Wine's user: both report files are named in the record.
   EXPECT_TRUE(program.screen().find("Отчет: C:\\")) << program.dump();
+  EXPECT_TRUE(program.screen().find("Таблица значений (CSV): C:\\")) << program.dump();
   program.send(" ");
   // STATUS_CONTROL_C_EXIT, 0xC000013A, as far as a Unix exit status holds it.
   EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0x3A)) << program.dump();

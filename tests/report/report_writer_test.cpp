@@ -2,7 +2,7 @@
 // The report files' writer: handing contents returns at once, however long
 // a write takes; contents handed during a write wait, the newest replacing
 // older ones; finishing waits for the last.
-#include "app/report_writer.h"
+#include "report/report_writer.h"
 
 #include <gtest/gtest.h>
 

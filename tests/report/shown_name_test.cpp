@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // A file name in a message: control characters written as escapes, so the
 // terminal shows them instead of acting on them; everything else as it is.
-#include "app/shown_name.h"
+#include "report/shown_name.h"
 
 #include <gtest/gtest.h>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "support/case_names.h"
 
 namespace magcircuit {
