@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -32,29 +31,11 @@ struct Option {
   std::optional<std::string> (*apply)(std::string_view value, CommandLine& line);
 };
 
-// Whether two names are spellings of one file ("a", "./a", "no/../a", a
-// link to it): the two reports would overwrite each other there.
-bool sameFile(std::string_view a, std::string_view b) {
-  if (a == b) return true;
-  const auto resolved = [](std::string_view name) -> std::optional<std::filesystem::path> {
-    std::error_code error;
-    const std::filesystem::path whole = std::filesystem::absolute(std::string(name), error);
-    if (error) return std::nullopt;
-    std::filesystem::path real = std::filesystem::weakly_canonical(whole, error);
-    if (error) return std::nullopt;
-    return real;
-  };
-  const std::optional<std::filesystem::path> first = resolved(a);
-  return first && first == resolved(b);
-}
-
-// A report file's name; the same file cannot take both reports.
+// A report file's name. A repeated option takes its last value; two names
+// of one file are found where the files are created, for every file.
 std::optional<std::string> takePath(std::string_view option, std::string_view value,
-                                    std::string& path, const std::string& other) {
+                                    std::string& path) {
   if (value.empty()) return fill(tr("option '%s' needs a value"), option);
-  if (!other.empty() && sameFile(value, other)) {
-    return fill(tr("--report and --csv name the same file '%s'"), value);
-  }
   path = value;
   return std::nullopt;
 }
@@ -81,11 +62,11 @@ const std::array<Option, 5> kOptions = {{
      }},
     {"report", '\0', true,
      [](std::string_view value, CommandLine& line) {
-       return takePath("--report", value, line.reportPath, line.csvPath);
+       return takePath("--report", value, line.reportPath);
      }},
     {"csv", '\0', true,
      [](std::string_view value, CommandLine& line) {
-       return takePath("--csv", value, line.csvPath, line.reportPath);
+       return takePath("--csv", value, line.csvPath);
      }},
 }};
 

@@ -184,6 +184,19 @@ TEST(ReportFilesE2e, ARefusedStartLeavesEveryNamedFileAsItWas) {
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
 }
 
+// Two spellings of one new name: the table would overwrite the report.
+TEST(ReportFilesE2e, TwoNamesOfOneFileAreRefusedAndLeaveNothing) {
+  ScratchFolder folder;
+  const std::string report = (folder / "work.txt").string();
+  const std::string table = (folder.path() / "." / "work.txt").string();
+  PtyProgram program(
+      RunOptions().withArgs({"--report", report, "--csv", table}).withStderrCaptured());
+  EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(2));
+  EXPECT_EQ(program.stderrText(), "magcircuit: cannot create the report file '" + table +
+                                      "': it is the same file as '" + report + "'\n");
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
 // A name with control characters is shown, not obeyed, by the terminal.
 TEST(ReportFilesE2e, ANameIsToldWithItsControlCharactersEscaped) {
   ScratchFolder folder;

@@ -87,11 +87,10 @@ TEST(CommandLine, TakesTheReportFilesNames) {
       {{"--csv", "rows.csv", "--beep=off"}, "", "rows.csv", ""},
       {{"--report"}, "", "", "option '--report' needs a value"},
       {{"--csv="}, "", "", "option '--csv' needs a value"},
-      {{"--report=a", "--csv", "a"}, "", "", "--report and --csv name the same file 'a'"},
-      {{"--csv=a", "--report=a"}, "", "", "--report and --csv name the same file 'a'"},
-      // Other spellings of the same file: one would overwrite the other.
-      {{"--report=a", "--csv=./a"}, "", "", "--report and --csv name the same file './a'"},
-      {{"--csv=no/../a", "--report", "a"}, "", "", "--report and --csv name the same file 'a'"},
+      // A repeated option takes its last value; two names of one file are
+      // refused where the files are created.
+      {{"--report=a", "--csv=b", "--report", "c"}, "c", "b", ""},
+      {{"--report=a", "--csv=./a"}, "a", "./a", ""},
   };
   for (const Case& c : cases) {
     std::string shown;
