@@ -96,7 +96,7 @@ int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
   if (outcome.signal != 0) {
     putBeforeSignalEnd(terminal, stdout, outcome.out);
     files.finish();
-    putBeforeSignalEnd(terminal, stderr, reportFileFailures(files));
+    putBeforeSignalEnd(terminal, stderr, reportFileFailures(files) + reportFileNotes(files));
     return endBySignal(outcome.signal);
   }
   // The record may go to a file (magcircuit > work.txt): a failed write is
