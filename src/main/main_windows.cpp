@@ -5,6 +5,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -146,11 +147,24 @@ std::string pathsText(const ReportPlan& plan) {
   return text;
 }
 
+// From the console's restore to the end of the last write and the record's
+// printing, Ctrl+C and Ctrl+Break wait: Windows would otherwise end the
+// program in the middle of the write. The program then ends as Ctrl+C
+// ends it.
+std::atomic<bool> gLateCtrlC{false};
+
+BOOL WINAPI noteLateCtrlC(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  gLateCtrlC = true;
+  return TRUE;
+}
+
 Outcome runProgramOn(ConsoleTerminal& terminal, Program& program) {
   Outcome outcome = runForOutcome<ConsoleEnd>(program, [&program](const ConsoleEnd& end) {
     return interruptedOutcome(program, end.interrupted ? kCtrlCStatus : 1, 0, end.interrupted);
   });
   // Every way out gives the console back here, before anything is printed.
+  ::SetConsoleCtrlHandler(noteLateCtrlC, TRUE);
   terminal.restore();
   return outcome;
 }
@@ -188,6 +202,8 @@ int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bo
   if (documents.refusal()) failures += "magcircuit: " + *documents.refusal() + "\n";
   if (documents.made() && failures.empty()) put(STD_OUTPUT_HANDLE, pathsText(documents.plan()));
   put(STD_ERROR_HANDLE, outcome.err + failures + reportFileNotes(files));
+  ::SetConsoleCtrlHandler(noteLateCtrlC, FALSE);
+  if (gLateCtrlC) return kCtrlCStatus;
   return outcome.status == 0 && !failures.empty() ? 4 : outcome.status;
 }
 
