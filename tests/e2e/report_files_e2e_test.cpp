@@ -170,6 +170,8 @@ TEST(ReportFilesE2e, ARefusedStartLeavesEveryNamedFileAsItWas) {
   const fs::path writeOnly = folder / "work.txt";
   std::ofstream(writeOnly, std::ios::binary) << "an earlier run's work\n";
   ::chmod(writeOnly.c_str(), 0200);
+  struct stat before {};
+  ASSERT_EQ(::stat(writeOnly.c_str(), &before), 0);
   const std::string missing = (folder / "no-folder/rows.csv").string();
   PtyProgram program(RunOptions()
                          .withArgs({"--report", writeOnly.string(), "--csv", missing})
@@ -181,6 +183,8 @@ TEST(ReportFilesE2e, ARefusedStartLeavesEveryNamedFileAsItWas) {
   struct stat info {};
   ASSERT_EQ(::stat(writeOnly.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0200u);
+  // The same file, not a copy written back (which root could read).
+  EXPECT_EQ(info.st_ino, before.st_ino);
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
 }
 
