@@ -318,5 +318,19 @@ TEST(ReportFilesE2e, AFatalSignalDuringAWriteLeavesNoTemporaryFile) {
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
 }
 
+// Before the screen no terminal handler is there yet: a signal while the
+// files are created still takes the temporary files with it.
+TEST(ReportFilesE2e, ASignalWhileTheFilesAreCreatedLeavesNoTemporaryFile) {
+  ScratchFolder folder;
+  PtyProgram program(onASlowDisk(withFiles(folder), 1000));
+  const auto deadline = Clock::now() + kSlowStart;
+  while (temporariesIn(folder.path()).empty() && Clock::now() < deadline) program.pump(Ms{10});
+  ASSERT_FALSE(temporariesIn(folder.path()).empty()) << "no file being created";
+  program.kill(SIGTERM);
+  EXPECT_EQ(program.waitExit(), ExitStatus::killedBy(SIGTERM));
+  EXPECT_EQ(program.rawOutput().find(kTakeScreen), std::string::npos) << "the screen was taken";
+  EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace magcircuit::e2e
