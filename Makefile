@@ -14,7 +14,7 @@ WINDOWS_TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmak
 BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD) \
   tests/web/node_modules $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD)
 
-.PHONY: all run test deps deb package-check install uninstall clean format fuzz web windows
+.PHONY: all run test check deps deb package-check install uninstall clean format fuzz web windows
 
 # The prefix reaches the manual page's FILES and the catalogue folder built in.
 all:
@@ -27,14 +27,19 @@ run: all
 deps:
 	bash scripts/install-deps.sh
 
+# The test build: Debug, with AddressSanitizer and UndefinedBehaviorSanitizer.
+TEST_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON
+
 # The Windows program and its tests are cross-built first: the model and
 # backend tests run under Wine with the others, and the smoke test of the
-# Linux build's e2e suite runs that build's magcircuit.exe.
+# Linux build's e2e suite runs that build's magcircuit.exe. Only the tests
+# labelled timing get a second try (scripts/run-tests.sh); the run ends
+# with the list of those that passed only on it.
 test: deps
 	cmake -S . -B $(WINDOWS_TEST_BUILD) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON >/dev/null
 	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
 	bash scripts/wine-run.sh --prepare
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON \
+	cmake -S . -B $(TEST_BUILD) $(TEST_CONFIG) \
 	  -DMAGCIRCUIT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_TEST_BUILD)/magcircuit.exe >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	bash scripts/check-includes.sh
@@ -42,12 +47,23 @@ test: deps
 	bash scripts/check-test-names.sh $(TEST_BUILD)
 	bash scripts/check-messages.sh
 	bash scripts/check-spdx.sh
+	bash tests/gate/self-test.sh
 	bash scripts/run-fuzz.sh 30
-	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
-	ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure
+	JOBS=$(JOBS) bash scripts/run-tests.sh $(TEST_BUILD)
+	JOBS=$(JOBS) bash scripts/run-tests.sh $(WINDOWS_TEST_BUILD)
 	bash scripts/install-check.sh $(BUILD)
 	$(MAKE) --no-print-directory package-check
 	bash scripts/check-clean.sh
+	@cat $(TEST_BUILD)/Testing/passed-on-retry.txt
+
+# The edit-compile-test loop: builds the model and unit tests in the test
+# build and runs them once, without the end-to-end, browser and package
+# tests. make test stays the whole gate.
+CHECK_TARGETS = model_tests terminal_tests web_parts_tests
+check:
+	test -f $(TEST_BUILD)/CMakeCache.txt || cmake -S . -B $(TEST_BUILD) $(TEST_CONFIG) >/dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target $(CHECK_TARGETS)
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) -L '^(model|terminal)$$'
 
 # The browser page and what a teacher publishes with it, in build-web/site/ (Emscripten).
 # Emscripten's JavaScript optimizer needs Debian's Node modules on its path.
