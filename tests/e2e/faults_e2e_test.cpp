@@ -34,22 +34,19 @@ using test::PrintTo;
 // ---------------------------------------------------------------------------
 // Getting the program to a moment.
 
-// Sends a key that opens a growing window and returns as soon as the first
-// passes stand in the window's centre, long before the window is complete.
-::testing::AssertionResult windowGrowing(PtyProgram& program, std::string_view key, int row,
-                                         int col, int attr) {
-  program.send(key);
-  const bool started =
-      program.waitUntil([&](const TermScreen& s) { return s.cellAt(row, col).attr() == attr; });
-  if (!started) return ::testing::AssertionFailure() << "no window growing:" << program.dump();
-  return ::testing::AssertionSuccess();
+// Opens a growing window and returns while it still grows, the output read
+// up to that moment: what the caller does next lands in the growth, unless
+// the program finishes it in the moment between.
+::testing::AssertionResult windowGrowing(PtyProgram& program, const GrowingWindow& window) {
+  if (auto begun = growthBegins(program, window); !begun) return begun;
+  return stillGrowing(program, window);
 }
 
 ::testing::AssertionResult helpGrowing(PtyProgram& program) {
-  return windowGrowing(program, keys::F1, 13, 39, kBlackOnCyan);
+  return windowGrowing(program, kGrowingHelp);
 }
 ::testing::AssertionResult aboutGrowing(PtyProgram& program) {
-  return windowGrowing(program, keys::F5, 13, 40, kWhiteOnGreen);
+  return windowGrowing(program, kGrowingAbout);
 }
 
 // A window being drawn or waiting for a key over the first entry.

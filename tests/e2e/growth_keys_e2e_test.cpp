@@ -8,33 +8,40 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "e2e/program_screens.h"
 
 namespace magcircuit::e2e {
 namespace {
 
-// Each key a little after the one before, all within 30 ms: typed faster
-// than the help window takes to grow.
-void typeQuickly(PtyProgram& program, std::initializer_list<std::string_view> keys) {
+// Opens the help window and types the keys into its growth, each a little
+// after the one before, reading the program's output meanwhile (its frames
+// then never wait for the terminal's answers). Each key must reach the
+// program while the window still grows.
+::testing::AssertionResult typedIntoTheGrowth(PtyProgram& program,
+                                              std::initializer_list<std::string_view> keys) {
+  if (auto begun = growthBegins(program, kGrowingHelp); !begun) return begun;
   for (std::string_view key : keys) {
     program.send(key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (auto growing = stillGrowing(program, kGrowingHelp); !growing) {
+      return growing << "before the key " << ::testing::PrintToString(std::string(key));
+    }
+    program.pump(Ms(5));
   }
+  return ::testing::AssertionSuccess();
 }
 
 TEST(KeysWhileAWindowGrows, FinishChosenOverTheGrowingHelpEndsTheProgram) {
   PtyProgram program;
   ASSERT_TRUE(waitsForEntry(program));
-  typeQuickly(program, {keys::F1, keys::F10, keys::Enter});
+  ASSERT_TRUE(typedIntoTheGrowth(program, {keys::F10, keys::Enter}));
   EXPECT_TRUE(endedThroughExitScreen(program));
 }
 
 TEST(KeysWhileAWindowGrows, AboutOpensOverTheHelpAndTheKeyBeforeItClosesOnlyTheAbout) {
   PtyProgram program;
   ASSERT_TRUE(waitsForEntry(program));
-  typeQuickly(program, {keys::F1, "a", keys::F5});
+  ASSERT_TRUE(typedIntoTheGrowth(program, {"a", keys::F5}));
   ASSERT_TRUE(program.waitForScreenText(kInputHelpText)) << program.dump();
   ASSERT_TRUE(program.settle(std::chrono::milliseconds(400))) << program.dump();
   EXPECT_TRUE(program.screen().find(kInputHelpText)) << program.dump();

@@ -128,6 +128,43 @@ inline ::testing::AssertionResult menuOpen(PtyProgram& program) {
   return opens(program, keys::F10, kMenuTitle);
 }
 
+// A window that grows from the screen's centre over the first entry: the key
+// that opens it, the cell its first pass colours, and a text that stands in
+// it only once its last pass has been shown.
+struct GrowingWindow {
+  std::string_view key;
+  int row;
+  int col;
+  int attr;
+  std::string_view text;
+};
+inline constexpr GrowingWindow kGrowingHelp{keys::F1, 13, 39, kBlackOnCyan, kInputHelpText};
+inline constexpr GrowingWindow kGrowingAbout{keys::F5, 13, 40, kWhiteOnGreen, kAboutText};
+
+// Sends the window's key and waits until its first pass stands, long before
+// the window is complete.
+inline ::testing::AssertionResult growthBegins(PtyProgram& program, const GrowingWindow& window) {
+  program.send(window.key);
+  const bool begun = program.waitUntil(
+      [&](const TermScreen& s) { return s.cellAt(window.row, window.col).attr() == window.attr; });
+  if (!begun) return ::testing::AssertionFailure() << "no window growing:" << program.dump();
+  return ::testing::AssertionSuccess();
+}
+
+// Reads all the program has written so far and tells whether the window is
+// still growing. Right after a key is sent, that output holds everything
+// written before the key reached the terminal, so a window still growing
+// there means the key came during the growth; on a machine too slow for
+// that, a test that meant to type into the growth fails instead of testing
+// keys typed after it.
+inline ::testing::AssertionResult stillGrowing(PtyProgram& program, const GrowingWindow& window) {
+  program.pump(Ms(0));
+  if (program.screen().find(window.text)) {
+    return ::testing::AssertionFailure() << "the window had finished growing:" << program.dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The program ended as it should by itself: status 0, the terminal given
 // back, the credit line printed.
 inline ::testing::AssertionResult endedThroughExitScreen(PtyProgram& program) {

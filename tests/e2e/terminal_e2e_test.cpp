@@ -209,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TerminalEnd, AHangUpDuringAWindowsGrowthEndsTheProgram) {
   PtyProgram p;
   ASSERT_TRUE(showsTitleAt(p, 1, 1));
-  p.send(keys::F1);  // the help window grows pass by pass
+  ASSERT_TRUE(growthBegins(p, kGrowingHelp));  // the help window grows pass by pass
+  ASSERT_TRUE(stillGrowing(p, kGrowingHelp));
   p.closeMaster();
   const std::optional<ExitStatus> status = p.waitExit();
   ASSERT_TRUE(status.has_value()) << "still running after the hang-up";
