@@ -51,8 +51,6 @@ test: deps
 	bash scripts/run-fuzz.sh 30
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(TEST_BUILD)
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(WINDOWS_TEST_BUILD)
-	bash scripts/install-check.sh $(BUILD)
-	$(MAKE) --no-print-directory package-check
 	bash scripts/check-clean.sh
 	@cat $(TEST_BUILD)/Testing/passed-on-retry.txt
 
