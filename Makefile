@@ -45,6 +45,7 @@ test: deps
 	bash scripts/check-includes.sh
 	bash scripts/check-layout-table.sh
 	bash scripts/check-test-names.sh $(TEST_BUILD)
+	bash scripts/check-test-labels.sh $(TEST_BUILD)
 	bash scripts/check-messages.sh
 	bash scripts/check-spdx.sh
 	bash tests/gate/self-test.sh
