@@ -66,7 +66,7 @@ int endBySignal(int sig) {
 // The record of the student's work is taken from the program before its
 // screen is left, so the program outlives the run.
 Outcome runProgramOn(TtyTerminal& terminal, Program& program) {
-  Outcome outcome = runForOutcome<TerminalEnd>(program, [&program](const TerminalEnd& end) {
+  Outcome outcome = runForOutcome(program, [&program](const TerminalEnd& end) {
     // After a hangup there is no terminal left to print on.
     return interruptedOutcome(program, 1, end.signal, end.signal != 0 && end.signal != SIGHUP);
   });

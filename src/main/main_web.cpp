@@ -17,13 +17,10 @@ using namespace magcircuit;
 
 namespace {
 
-// A page is never stopped from outside: nothing the backend throws ends a run.
-struct NoBackendEnd {};
-
 // Runs the program once and returns the text its end page shows.
 std::string runOnce(Program& program) {
-  const Outcome outcome =
-      runForOutcome<NoBackendEnd>(program, [](const NoBackendEnd&) { return Outcome{}; });
+  // A page is never stopped from outside: its terminal throws no end.
+  const Outcome outcome = runForOutcome(program, [](const TerminalEnd&) { return Outcome{}; });
   return outcome.out + outcome.err;
 }
 

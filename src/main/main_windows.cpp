@@ -160,8 +160,9 @@ BOOL WINAPI noteLateCtrlC(DWORD event) {
 }
 
 Outcome runProgramOn(ConsoleTerminal& terminal, Program& program) {
-  Outcome outcome = runForOutcome<ConsoleEnd>(program, [&program](const ConsoleEnd& end) {
-    return interruptedOutcome(program, end.interrupted ? kCtrlCStatus : 1, 0, end.interrupted);
+  Outcome outcome = runForOutcome(program, [&program](const TerminalEnd& end) {
+    const bool interrupted = end.signal != 0;  // else the console is gone
+    return interruptedOutcome(program, interrupted ? kCtrlCStatus : 1, 0, interrupted);
   });
   // Every way out gives the console back here, before anything is printed.
   ::SetConsoleCtrlHandler(noteLateCtrlC, TRUE);
@@ -183,7 +184,7 @@ int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bo
     std::unique_ptr<wincon::TonePlayer> tones;
     if (line.beep == BeepChoice::Tone) tones = wincon::openWaveOut();
     terminal.emplace(console, std::move(tones), consoleOptions(line));
-  } catch (const ConsoleEnd&) {
+  } catch (const TerminalEnd&) {
     put(STD_ERROR_HANDLE, "magcircuit: " + tr("must be run in a terminal\n"));
     return 1;
   }

@@ -5,6 +5,7 @@
 // and what is to be printed waits until the backend has given the terminal
 // back.
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "messages/messages.h"
 #include "report/report_files.h"
 #include "report/work_record.h"
+#include "screen/terminal.h"
 
 namespace magcircuit {
 
@@ -37,10 +39,10 @@ inline Outcome interruptedOutcome(Program& program, int status, int signal, bool
   return {status, signal, printRecord ? endRecord(program.log) : std::string(), {}};
 }
 
-// Runs the program. `BackendEnd` is what the backend throws when the run is
-// stopped from outside; `onEnd(end)` gives the outcome then.
-template <typename BackendEnd, typename OnEnd>
-Outcome runForOutcome(Program& program, OnEnd onEnd) {
+// Runs the program; `onEnd(end)` gives the outcome when the terminal stops
+// the run from outside.
+inline Outcome runForOutcome(Program& program,
+                             const std::function<Outcome(const TerminalEnd&)>& onEnd) {
   try {
     runProgram(program);
     return {0, 0, endRecord(program.log), {}};
@@ -48,7 +50,7 @@ Outcome runForOutcome(Program& program, OnEnd onEnd) {
     closeRunLog(program, CalculationState::ArithmeticFault);
     // The data that caused the fault first, then the report.
     return {3, 0, workOnScreen(program.log), std::string(kFaultReport)};
-  } catch (const BackendEnd& end) {
+  } catch (const TerminalEnd& end) {
     return onEnd(end);
   } catch (const ProgrammingError& e) {
     return {70, 0, {}, "magcircuit: internal error: " + e.what + "\n"};

@@ -10,6 +10,16 @@
 
 namespace magcircuit {
 
+// What a terminal throws from its waits when the run is stopped from
+// outside: the user or the system asked the program to stop (an ending
+// signal; Ctrl+C or Ctrl+Break on a Windows console), or the terminal went
+// away.
+struct TerminalEnd {
+  // The signal that asked for the end (SIGINT for Ctrl+C and Ctrl+Break);
+  // 0 when the terminal went away.
+  int signal = 0;
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;

@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "screen/terminal.h"
 #include "terminal/unix/signals.h"
-#include "terminal/unix/terminal_end.h"
 #include "terminal/unix/tty_io.h"
 
 namespace magcircuit {

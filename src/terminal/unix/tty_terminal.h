@@ -8,7 +8,6 @@
 #include "screen/terminal.h"
 #include "terminal/renderer.h"
 #include "terminal/unix/beeper.h"
-#include "terminal/unix/terminal_end.h"
 #include "terminal/unix/terminal_profile.h"
 
 namespace magcircuit {

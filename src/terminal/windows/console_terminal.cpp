@@ -2,6 +2,7 @@
 #include "terminal/windows/console_terminal.h"
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -112,7 +113,7 @@ void ConsoleTerminal::State::takeOver() {
   if (own == nullptr || !console.setActiveBuffer(own)) {
     if (own != nullptr) console.closeBuffer(own);
     own = nullptr;
-    throw ConsoleEnd{false};
+    throw TerminalEnd{};
   }
   active = true;
   wincon::armCtrlEvents(console);
@@ -231,7 +232,7 @@ void ConsoleTerminal::State::resized() {
 }
 
 void ConsoleTerminal::State::checkInterrupt() const {
-  if (wincon::ctrlEventNoted()) throw ConsoleEnd{true};
+  if (wincon::ctrlEventNoted()) throw TerminalEnd{SIGINT};
 }
 
 std::optional<TimePoint> ConsoleTerminal::State::nextTimer() const {
@@ -264,7 +265,7 @@ void ConsoleTerminal::State::ringDueBell(TimePoint now) {
 void ConsoleTerminal::State::waitOnce(std::optional<TimePoint> until) {
   checkInterrupt();
   const wincon::Wake wake = console.wait(waitTimeout(earliest(until, nextTimer())));
-  if (wake == wincon::Wake::Failed) throw ConsoleEnd{false};
+  if (wake == wincon::Wake::Failed) throw TerminalEnd{};
   checkInterrupt();
   if (wake == wincon::Wake::Input) readInput();
   runTimers(Clock::now());

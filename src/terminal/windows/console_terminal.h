@@ -15,11 +15,6 @@
 
 namespace magcircuit {
 
-// Ctrl+C or Ctrl+Break ended the program, or the console went away.
-struct ConsoleEnd {
-  bool interrupted = false;  // false: the console is gone
-};
-
 struct ConsoleOptions {
   // Console cells even where virtual-terminal sequences are taken
   // (MAGCIRCUIT_LEGACY_CONSOLE=1: old consoles that accept but misdraw them).
@@ -41,7 +36,7 @@ class ConsoleTerminal final : public Terminal {
   ConsoleTerminal& operator=(const ConsoleTerminal&) = delete;
 
   void present(const Screen& screen) override;
-  // Throws ConsoleEnd after Ctrl+C or Ctrl+Break.
+  // Throws TerminalEnd after Ctrl+C or Ctrl+Break.
   void takeKeys(std::vector<Key>& out) override;
   void waitForInput() override;
   void beep() override;

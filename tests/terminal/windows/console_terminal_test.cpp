@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "terminal/tone_queue.h"
@@ -164,8 +165,8 @@ TEST(ConsoleTerminal, CtrlCWakesTheWaitEndsTheProgramAndIsLeftToWindowsAfterTheE
   try {
     t.waitForInput();
     ADD_FAILURE() << "the wait went on";
-  } catch (const ConsoleEnd& end) {
-    EXPECT_TRUE(end.interrupted);
+  } catch (const TerminalEnd& end) {
+    EXPECT_EQ(end.signal, SIGINT) << "Ctrl+C stops the run; it is not a console gone";
   }
   t.restore();
   EXPECT_EQ(user.fault(), "");
@@ -177,14 +178,14 @@ TEST(ConsoleTerminal, CtrlBreakEndsTheProgramLikeCtrlC) {
   ConsoleTerminal t(c, nullptr, {});
   EXPECT_TRUE(wincon::onCtrlEvent(CTRL_BREAK_EVENT));
   std::vector<Key> keys;
-  EXPECT_THROW(t.takeKeys(keys), ConsoleEnd);
+  EXPECT_THROW(t.takeKeys(keys), TerminalEnd);
 }
 
 TEST(ConsoleTerminal, AConsoleThatGivesNoBufferIsLeftAsItWas) {
   FakeConsole c;
   c.givesBuffers = false;
   UserConsole user(c);
-  EXPECT_THROW(ConsoleTerminal(c, nullptr, {}), ConsoleEnd);
+  EXPECT_THROW(ConsoleTerminal(c, nullptr, {}), TerminalEnd);
   EXPECT_EQ(user.fault(), "");
   EXPECT_FALSE(wincon::onCtrlEvent(CTRL_C_EVENT));
 }
