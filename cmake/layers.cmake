@@ -50,6 +50,6 @@ function(magcircuit_layer target folder)
 endfunction()
 
 # What of screen/ the terminal parts and the backends see: the cells, the
-# attributes, the code page, the keys and the Terminal interface.
-set(MAGCIRCUIT_BACKEND_SCREEN screen/cells.h screen/attr.h screen/cp866.h screen/key.h
-    screen/terminal.h)
+# attributes, the blink, the code page, the keys and the Terminal interface.
+set(MAGCIRCUIT_BACKEND_SCREEN screen/cells.h screen/attr.h screen/blink.h screen/cp866.h
+    screen/key.h screen/terminal.h)

@@ -23,9 +23,9 @@ declare -A allowed=(
   [terminal/windows]="terminal screen"
   [terminal/web]="terminal screen"
 )
-# What of screen/ a backend may see: the cells, the keys, the code page and
-# the Terminal interface.
-backend_screen="screen/cells.h screen/attr.h screen/cp866.h screen/key.h screen/terminal.h"
+# What of screen/ a backend may see: the cells, the blink, the keys, the code
+# page and the Terminal interface.
+backend_screen="screen/cells.h screen/attr.h screen/blink.h screen/cp866.h screen/key.h screen/terminal.h"
 
 status=0
 while IFS= read -r file; do

@@ -4,23 +4,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "screen/blink.h"
+
 namespace magcircuit {
 namespace {
 
-constexpr std::uint8_t kBlinkBit = 0x80;
 // The colours the clear leaves around a centred screen: light grey on black.
 constexpr Pen kClearPen{7, 0};
 // Below these lengths a run costs fewer bytes written out than as an erase
 // (ESC [ n X) or a repeat (ESC [ n b).
 constexpr int kShortestErase = 6;
 constexpr int kShortestRepeat = 6;
-
-// A blank shows nothing of its foreground, so hiding it changes nothing a
-// user sees: a blank keeps its own colours in both blink phases and a blink
-// toggle never sends it.
-bool isBlank(std::uint8_t ch) {
-  return ch == ' ' || ch == 0x00 || ch == 0xFF;
-}
 
 Pen penOf(Cell shown) {
   return Pen{shown.attr & 0x0F, (shown.attr >> 4) & 0x07};
@@ -74,8 +68,7 @@ Renderer::Renderer(ColorMode mode, OutputCharset charset, TermSize size, TooSmal
 
 std::string Renderer::render(const Screen& screen) {
   frame_ = screen;
-  blinking_ = std::any_of(screen.cells.begin(), screen.cells.end(),
-                          [](Cell c) { return (c.attr & kBlinkBit) != 0 && !isBlank(c.ch); });
+  blinking_ = anythingBlinks(screen);
   // A blink that starts again starts visible.
   if (!blinking_) blinkVisible_ = true;
   if (tooSmall()) return messageShown_ ? std::string() : tooSmallMessage();
@@ -123,11 +116,9 @@ std::optional<std::pair<int, int>> Renderer::screenCellAt(int termRow, int termC
   return std::pair{row, col};
 }
 
+// A blank looks the same in both phases, so a blink toggle never sends it.
 Cell Renderer::shownAs(Cell cell) const {
-  const int bg = (cell.attr >> 4) & 0x07;
-  const bool hidden = (cell.attr & kBlinkBit) && !blinkVisible_ && !isBlank(cell.ch);
-  const int fg = hidden ? bg : cell.attr & 0x0F;
-  return Cell{cell.ch, static_cast<std::uint8_t>((bg << 4) | fg)};
+  return blinkPhaseCell(cell, blinkVisible_);
 }
 
 std::string Renderer::paint(const Screen& screen) {

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "terminal/web/canvas_painter.h"
 
-#include <algorithm>
-
+#include "screen/blink.h"
 #include "terminal/palette.h"
 #include "terminal/web/vga_font.h"
 
 namespace magcircuit {
 namespace {
-
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 // The VGA repeats the eighth pixel column in the ninth for these codes,
 // the box-drawing pieces that reach the right edge of their cell.
@@ -18,9 +15,9 @@ bool stretchesToNinthColumn(std::uint8_t code) {
 }
 
 void paintCell(int row, int col, Cell cell, bool blinkVisible, std::span<std::uint32_t> pixels) {
-  const std::uint32_t bg = canvasPixel((cell.attr >> 4) & 7);
-  const bool hidden = (cell.attr & kBlinkBit) != 0 && !blinkVisible;
-  const std::uint32_t fg = hidden ? bg : canvasPixel(cell.attr & 15);
+  const Cell shown = blinkPhaseCell(cell, blinkVisible);
+  const std::uint32_t bg = canvasPixel((shown.attr >> 4) & 7);
+  const std::uint32_t fg = canvasPixel(shown.attr & 15);
   const bool stretch = stretchesToNinthColumn(cell.ch);
   const auto glyph = kVgaFont.begin() + cell.ch * kGlyphHeight;
   for (int y = 0; y < kCellHeight; ++y) {
@@ -47,11 +44,6 @@ void paintScreen(const Screen& screen, bool blinkVisible, std::span<std::uint32_
                 pixels);
     }
   }
-}
-
-bool anyBlinking(const Screen& screen) {
-  return std::any_of(screen.cells.begin(), screen.cells.end(),
-                     [](Cell c) { return (c.attr & kBlinkBit) != 0; });
 }
 
 }  // namespace magcircuit

@@ -21,10 +21,7 @@ inline constexpr int kCanvasPixels = kCanvasWidth * kCanvasHeight;
 std::uint32_t canvasPixel(int color);
 
 // Paints all cells into `pixels` (kCanvasPixels words, row by row). With
-// blinkVisible false, the foreground of blinking cells is not drawn.
+// blinkVisible false, the blink's hidden phase.
 void paintScreen(const Screen& screen, bool blinkVisible, std::span<std::uint32_t> pixels);
-
-// Whether any cell has the blink bit, so the blink must be shown.
-bool anyBlinking(const Screen& screen);
 
 }  // namespace magcircuit

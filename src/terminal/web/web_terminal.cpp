@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "screen/blink.h"
 #include "terminal/web/canvas_painter.h"
 #include "terminal/web/dom_keys.h"
 #include "terminal/web/screen_text.h"
@@ -74,7 +75,7 @@ void WebTerminal::present(const Screen& screen) {
   shown_ = screen;
   painted_ = true;
   paintScreen(screen, true, visible_);
-  const bool blinking = anyBlinking(screen);
+  const bool blinking = anythingBlinks(screen);
   if (blinking) {
     hidden_.resize(kCanvasPixels);  // only once a frame blinks
     paintScreen(screen, false, hidden_);

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
+#include "screen/blink.h"
 #include "screen/cp866.h"
 #include "terminal/palette.h"
 
 namespace magcircuit::wincon {
 namespace {
-
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 bool sameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
   return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
@@ -27,13 +26,11 @@ std::array<COLORREF, 16> vgaColorTable() {
 }
 
 CHAR_INFO consoleCell(Cell cell, bool blinkVisible) {
-  const int bg = (cell.attr >> 4) & 0x07;
-  const bool hidden = (cell.attr & kBlinkBit) && !blinkVisible;
-  const int fg = hidden ? bg : cell.attr & 0x0F;
+  const Cell shown = blinkPhaseCell(cell, blinkVisible);
   CHAR_INFO out{};
   // Every code page 866 character is one UTF-16 unit.
   out.Char.UnicodeChar = static_cast<WCHAR>(cp866ToUnicode(cell.ch));
-  out.Attributes = static_cast<WORD>((bg << 4) | fg);
+  out.Attributes = shown.attr;
   return out;
 }
 

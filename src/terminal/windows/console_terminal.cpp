@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "screen/blink.h"
 #include "terminal/charset.h"
 #include "terminal/renderer.h"
 #include "terminal/tone_queue.h"
@@ -45,11 +46,6 @@ COORD cellOneIn(const SMALL_RECT& window) {
   const TermSize size = windowSize(window);
   return COORD{static_cast<SHORT>(window.Left + std::max(0, (size.cols - kCols) / 2)),
                static_cast<SHORT>(window.Top + std::max(0, (size.rows - kRows) / 2))};
-}
-
-bool hasBlinkingCell(const Screen& screen) {
-  return std::any_of(screen.cells.begin(), screen.cells.end(),
-                     [](Cell c) { return (c.attr & 0x80) != 0; });
 }
 
 }  // namespace
@@ -306,7 +302,7 @@ void ConsoleTerminal::present(const Screen& screen) {
   State& s = *state_;
   if (!s.active) return;
   s.frame = screen;
-  if (!hasBlinkingCell(screen)) {
+  if (!anythingBlinks(screen)) {
     s.blinkVisible = true;  // a blink that starts again starts visible
     s.nextBlink.reset();
   } else if (!s.nextBlink) {

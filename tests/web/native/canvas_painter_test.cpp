@@ -71,13 +71,10 @@ TEST(CanvasPainter, BlinkingCellsHideTheirForegroundInTheHiddenHalf) {
   Screen screen;
   screen.at(25, 1) = Cell{0xDB, 0xA8};  // full block, blinking dark grey on green
   screen.at(25, 2) = Cell{0xDB, 0x28};  // the same without the blink bit
-  EXPECT_TRUE(anyBlinking(screen));
   const Painted shown(screen, true), hidden(screen, false);
   EXPECT_EQ(shown.at(25, 1, 3, 8), canvasPixel(8));
   EXPECT_EQ(hidden.at(25, 1, 3, 8), canvasPixel(2));
   EXPECT_EQ(hidden.at(25, 2, 3, 8), canvasPixel(8));
-  screen.at(25, 1).attr = 0x28;
-  EXPECT_FALSE(anyBlinking(screen));
 }
 
 }  // namespace
