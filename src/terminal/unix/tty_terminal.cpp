@@ -11,7 +11,7 @@
 #include <string>
 
 #include "terminal/unix/charset_locale.h"
-#include "terminal/unix/frame_gate.h"
+#include "terminal/unix/frame_pacer.h"
 #include "terminal/unix/held_keys.h"
 #include "terminal/unix/keydecoder.h"
 #include "terminal/unix/line_pace.h"
@@ -27,12 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 
-// How often a frame held back behind output the kernel has not sent yet
-// looks at the line again.
-constexpr auto kBacklogRecheck = std::chrono::milliseconds(5);
-// After a frame: "are you there?" A terminal answers once it has read all
-// before it, which tells how far behind the line is (see LinePace).
-constexpr std::string_view kStatusRequest = "\x1b[5n";
 // The longest the way out waits for answers still on their way, which
 // would otherwise reach the shell as typed text. Ctrl+Z waits less: the
 // terminal driver may have thrown away the last requests with the output
@@ -50,10 +44,8 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 // attributes, which every terminal answers, so that a terminal that ignores
 // the questions is known by that answer coming alone.
 constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1bP+q524742\x1b\\\x1b[c";
-// Synchronized output: a frame bracketed so, where the terminal knows mode
-// 2026, is shown whole or not at all, so a growing window never tears.
-constexpr std::string_view kFrameBegin = "\x1b[?2026h";
-constexpr std::string_view kFrameEnd = "\x1b[?2026l";
+// Synchronized output, which the frames are bracketed in where the terminal
+// knows it.
 constexpr int kSyncMode = 2026;
 // The protocol's first level: Esc, and keys with Alt or Ctrl, as sequences
 // of their own, so a lone Esc needs no timer. Pushed on the terminal's
@@ -72,16 +64,14 @@ int pollTimeout(std::optional<TimePoint> due) {
 
 }  // namespace
 
-// The session, the output and the beeper each keep their own state; what
-// stays here is the keyboard, the frames and the waits that join them.
+// The session, the output, the frames' pacing and the beeper each keep
+// their own state; what stays here is the keyboard and the waits that join
+// them.
 struct TtyTerminal::State {
   explicit State(TtyOptions options);
 
   void takeOver();
   std::vector<int> takeSignals();
-  void sendFrame(const std::string& bytes);
-  void showLatest();
-  void sendWhole(const std::string& bytes);
   void readInput();
   void placeClicks(std::vector<Key>& decoded);
   void takeReports();
@@ -93,9 +83,6 @@ struct TtyTerminal::State {
   void waitOnce(std::optional<TimePoint> until);
   void sleepUntil(TimePoint until);
   void ringDueBell(TimePoint now);
-  bool lineBusy(TimePoint now) const;
-  TimePoint lineRecheck(TimePoint now) const;
-  void lineMayBeFree();
   void awaitAnswers(Clock::duration longest);
 
   const TerminalProfile profile;
@@ -108,18 +95,9 @@ struct TtyTerminal::State {
   KeyDecoder decoder;
   HeldKeys keys;  // decoded, not yet taken
   bool restored = false;
-  bool kittyKeys = false;   // the kitty keyboard protocol's first level is pushed
-  bool syncFrames = false;  // frames are bracketed in synchronized output
-  std::optional<TimePoint> nextBlink;
-  bool blinkWaitsForLine = false;  // a toggle was due while the line was busy
-  // Frames paced by the terminal's answers; not on the Linux console, which
-  // is local and asked nothing.
-  const bool pacedByAnswers = !profile.linuxConsole();
-  LinePace pace;
-  std::size_t unaskedBytes = 0;  // sent since the last request
-  FrameGate frames{[this] { return lineBusy(Clock::now()); }};
-  // When a frame held back behind unsent output looks at the line again.
-  std::optional<TimePoint> nextBacklogCheck;
+  bool kittyKeys = false;  // the kitty keyboard protocol's first level is pushed
+  // Not paced by answers on the Linux console, which is local and asked nothing.
+  FramePacer frames{output, renderer, !profile.linuxConsole()};
 };
 
 TtyTerminal::State::State(TtyOptions options)
@@ -136,10 +114,7 @@ void TtyTerminal::State::takeOver() {
   session.enter();
   session.addSetup(beeper.bellSetup(), beeper.bellReset());
   if (profile.mouseReporting()) session.addSetup(kMouseOn, kMouseOff);
-  if (!profile.linuxConsole()) {
-    output.send(std::string(kQueries) + std::string(kStatusRequest));
-    pace.requested(kQueries.size(), Clock::now());
-  }
+  if (!profile.linuxConsole()) frames.ask(kQueries);
 }
 
 // Answers take effect as they come; a signal key acts as the signal the
@@ -159,7 +134,7 @@ void TtyTerminal::State::takeReports() {
       case TerminalReport::Kind::Mode:
         // Set or reset, the terminal knows the mode (0 and 4: it does not).
         if (report.value == kSyncMode && (report.state == 1 || report.state == 2)) {
-          syncFrames = true;
+          frames.bracketFrames();
         }
         break;
       case TerminalReport::Kind::DirectColour:
@@ -167,12 +142,11 @@ void TtyTerminal::State::takeReports() {
         // too); screen passes none on, whatever stands behind it.
         if (renderer.colorMode() != ColorMode::TrueColor && !profile.term.starts_with("screen") &&
             !profile.linuxConsole()) {
-          sendFrame(renderer.changeColorMode(ColorMode::TrueColor));
+          frames.sendFrame(renderer.changeColorMode(ColorMode::TrueColor));
         }
         break;
       case TerminalReport::Kind::Status:
-        pace.answered(Clock::now());
-        lineMayBeFree();
+        frames.answered(Clock::now());
         break;
       case TerminalReport::Kind::DeviceAttributes:
         break;
@@ -187,45 +161,11 @@ std::vector<int> TtyTerminal::State::takeSignals() {
   return caught;
 }
 
-void TtyTerminal::State::sendWhole(const std::string& bytes) {
-  if (bytes.empty()) return;
-  std::string text = syncFrames ? std::string(kFrameBegin) + bytes + std::string(kFrameEnd) : bytes;
-  unaskedBytes += text.size();
-  if (pacedByAnswers && pace.worthAsking(unaskedBytes, Clock::now())) {
-    pace.requested(unaskedBytes, Clock::now());
-    unaskedBytes = 0;
-    text += kStatusRequest;
-  }
-  output.send(text);
-}
-
-bool TtyTerminal::State::lineBusy(TimePoint now) const {
-  return unsentOutput(output.fd()) > 0 || pace.backlogged(now);
-}
-
-// When a frame or a toggle held back for a busy line looks again: the
-// kernel's queue is looked at often; an answer wakes the program itself,
-// and only a lost one is waited out.
-TimePoint TtyTerminal::State::lineRecheck(TimePoint now) const {
-  if (unsentOutput(output.fd()) == 0 && pace.backlogged(now)) {
-    if (const auto givesUp = pace.givesUpAt()) return *givesUp;
-  }
-  return now + kBacklogRecheck;
-}
-
-// An answer came: what waited for the line may go now.
-void TtyTerminal::State::lineMayBeFree() {
-  if (frames.waiting()) showLatest();
-  if (blinkWaitsForLine) {
-    blinkWaitsForLine = false;
-    nextBlink = Clock::now();
-  }
-}
-
 // Answers still on their way when the program leaves the terminal (or is
 // suspended) would reach the shell as typed text: they are waited for, a
 // bounded time, and dropped with whatever else comes meanwhile.
 void TtyTerminal::State::awaitAnswers(Clock::duration longest) {
+  LinePace& pace = frames.pace();
   if (!pace.answering() || output.gone()) return;
   TimePoint until = Clock::now() + longest;
   if (const auto givesUp = pace.givesUpAt()) until = std::min(until, *givesUp);
@@ -243,15 +183,6 @@ void TtyTerminal::State::awaitAnswers(Clock::duration longest) {
     for (const TerminalReport& report : decoder.takeReports()) {
       if (report.kind == TerminalReport::Kind::Status) pace.answered(Clock::now());
     }
-  }
-}
-
-void TtyTerminal::State::sendFrame(const std::string& bytes) {
-  sendWhole(bytes);
-  if (!renderer.blinking()) {
-    nextBlink.reset();
-  } else if (!nextBlink) {
-    nextBlink = Clock::now() + kBlinkHalfPeriod;
   }
 }
 
@@ -324,7 +255,7 @@ void TtyTerminal::State::handleSignals() {
     };
     if (has(SIGTSTP)) {
       awaitAnswers(kAnswersWaitAtStop);
-      pace.forget();  // what was asked before the stop says nothing after it
+      frames.pace().forget();  // what was asked before the stop says nothing after it
       session.stop();
     }  // back here after fg; its SIGCONT comes in the next pass
     if (has(SIGTSTP) || has(SIGCONT)) repaint = true;
@@ -333,40 +264,19 @@ void TtyTerminal::State::handleSignals() {
   if (repaint) {
     // Entered once, after the SIGCONT of a stop has been read too.
     session.reenter();
-    sendFrame(renderer.repaint(terminalSize(output.fd())));
+    frames.sendFrame(renderer.repaint(terminalSize(output.fd())));
   } else if (resized) {
-    sendFrame(renderer.resize(terminalSize(output.fd())));
-  }
-}
-
-void TtyTerminal::State::showLatest() {
-  nextBacklogCheck.reset();
-  if (const std::optional<Screen> frame = frames.due()) {
-    sendFrame(renderer.render(*frame));
-  } else if (frames.waiting()) {
-    nextBacklogCheck = lineRecheck(Clock::now());
+    frames.sendFrame(renderer.resize(terminalSize(output.fd())));
   }
 }
 
 std::optional<TimePoint> TtyTerminal::State::nextTimer() const {
-  return earliest(earliest(earliest(decoder.deadline(), nextBlink), beeper.nextBell()),
-                  nextBacklogCheck);
+  return earliest(earliest(decoder.deadline(), frames.nextTimer()), beeper.nextBell());
 }
 
 void TtyTerminal::State::runTimers(TimePoint now) {
   expireDecoder(now);
-  if (nextBacklogCheck && *nextBacklogCheck <= now) showLatest();
-  if (nextBlink && *nextBlink <= now) {
-    if (frames.lineBusy()) {
-      // A toggle behind unsent output would only pile up: it waits for the line.
-      nextBlink = lineRecheck(now);
-      blinkWaitsForLine = true;
-    } else {
-      blinkWaitsForLine = false;
-      sendWhole(renderer.toggleBlink());
-      nextBlink = nextBlinkToggle(*nextBlink, now);
-    }
-  }
+  frames.runTimers(now);
   ringDueBell(now);
 }
 
@@ -445,7 +355,6 @@ int TtyTerminal::takeEndingSignal() {
 void TtyTerminal::present(const Screen& screen) {
   if (!state_->session.active()) return;
   state_->frames.offer(screen);
-  state_->showLatest();
 }
 
 void TtyTerminal::takeKeys(std::vector<Key>& out) {
