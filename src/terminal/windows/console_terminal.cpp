@@ -12,6 +12,7 @@
 #include "terminal/tone_queue.h"
 #include "terminal/wait_timing.h"
 #include "terminal/windows/cell_output.h"
+#include "terminal/windows/console_takeover.h"
 #include "terminal/windows/ctrl_events.h"
 #include "terminal/windows/input_events.h"
 #include "terminal/windows/utf16.h"
@@ -23,8 +24,6 @@ using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 using wincon::ConsoleApi;
 
-constexpr DWORD kProgramInputMode =
-    ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS;
 constexpr DWORD kSequenceOutputMode =
     ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
 // Cells are written in place; text at the cursor is only the bell.
@@ -54,12 +53,9 @@ struct ConsoleTerminal::State {
   State(ConsoleApi& c, std::unique_ptr<wincon::TonePlayer> t, ConsoleOptions o)
       : console(c), player(std::move(t)), options(o) {}
 
-  void takeOver();
-  void sizeTo80x25();
   void chooseOutput();
   void placeScreen();
-  void giveBack();
-  SMALL_RECT currentWindow();
+  SMALL_RECT currentWindow() const { return takeover.window(); }
   void send(std::string_view utf8);
   void draw();
   void readInput();
@@ -75,17 +71,7 @@ struct ConsoleTerminal::State {
   std::unique_ptr<wincon::TonePlayer> player;
   ConsoleOptions options;
 
-  HANDLE user = nullptr;  // the screen buffer the user had
-  HANDLE own = nullptr;   // the program's
-  DWORD savedInputMode = 0;
-  bool haveInputMode = false;
-  CONSOLE_SCREEN_BUFFER_INFOEX savedInfo{};
-  bool haveInfo = false;
-  CONSOLE_CURSOR_INFO savedCursor{};
-  bool haveCursor = false;
-  bool colorsChanged = false;
-  bool ctrlArmed = false;
-  bool active = false;
+  wincon::ConsoleTakeover takeover{console};
   bool restored = false;
 
   bool sequences = false;
@@ -100,52 +86,9 @@ struct ConsoleTerminal::State {
   ToneQueue tones;
 };
 
-void ConsoleTerminal::State::takeOver() {
-  user = console.userBuffer();
-  haveInputMode = console.getInputMode(savedInputMode);
-  haveInfo = console.getInfo(user, savedInfo);
-  haveCursor = console.getCursor(user, savedCursor);
-  own = console.createBuffer();
-  if (own == nullptr || !console.setActiveBuffer(own)) {
-    if (own != nullptr) console.closeBuffer(own);
-    own = nullptr;
-    throw TerminalEnd{};
-  }
-  active = true;
-  wincon::armCtrlEvents(console);
-  ctrlArmed = true;
-  console.setInputMode(kProgramInputMode);
-  sizeTo80x25();
-  CONSOLE_CURSOR_INFO hidden{haveCursor ? savedCursor.dwSize : 25, FALSE};
-  console.setCursor(own, hidden);
-  chooseOutput();
-}
-
-// The colours become the VGA palette, and the window and the buffer 80 x 25
-// where the console lets them (conhost); a terminal that keeps its own size
-// (Windows Terminal) gets the screen centred, or the too-small message.
-void ConsoleTerminal::State::sizeTo80x25() {
-  // Only colours that can be given back are changed.
-  CONSOLE_SCREEN_BUFFER_INFOEX info{};
-  if (haveInfo && console.getInfo(own, info)) {
-    const auto palette = wincon::vgaColorTable();
-    std::copy(palette.begin(), palette.end(), info.ColorTable);
-    info.wAttributes = 0x07;
-    colorsChanged = console.setInfo(own, info);
-  }
-  // The window must fit in the buffer at every step: it shrinks first.
-  const TermSize now = windowSize(currentWindow());
-  const auto cols = static_cast<SHORT>(std::min(now.cols, kCols));
-  const auto rows = static_cast<SHORT>(std::min(now.rows, kRows));
-  console.setWindow(own,
-                    SMALL_RECT{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)});
-  console.setBufferSize(own, COORD{kCols, kRows});
-  console.setWindow(own, SMALL_RECT{0, 0, kCols - 1, kRows - 1});
-}
-
 void ConsoleTerminal::State::chooseOutput() {
-  sequences = !options.cellsOnly && console.setOutputMode(own, kSequenceOutputMode);
-  if (!sequences) console.setOutputMode(own, kCellOutputMode);
+  sequences = !options.cellsOnly && console.setOutputMode(takeover.buffer(), kSequenceOutputMode);
+  if (!sequences) console.setOutputMode(takeover.buffer(), kCellOutputMode);
   if (sequences) {
     renderer.emplace(ColorMode::TrueColor, OutputCharset(), windowSize(currentWindow()),
                      options.tooSmall);
@@ -167,32 +110,8 @@ void ConsoleTerminal::State::placeScreen() {
   }
 }
 
-SMALL_RECT ConsoleTerminal::State::currentWindow() {
-  CONSOLE_SCREEN_BUFFER_INFOEX info{};
-  if (!console.getInfo(own, info)) return SMALL_RECT{0, 0, kCols - 1, kRows - 1};
-  return info.srWindow;
-}
-
-void ConsoleTerminal::State::giveBack() {
-  if (ctrlArmed) wincon::disarmCtrlEvents();
-  ctrlArmed = false;
-  if (!active) return;
-  active = false;
-  console.setActiveBuffer(user);
-  if (haveInputMode) console.setInputMode(savedInputMode);
-  if (haveInfo && colorsChanged) {
-    // The colour table belongs to the console, not to one buffer. Setting the
-    // user's buffer back can shift its window, which is set again after.
-    console.setInfo(user, savedInfo);
-    console.setWindow(user, savedInfo.srWindow);
-  }
-  if (haveCursor) console.setCursor(user, savedCursor);
-  console.closeBuffer(own);
-  own = nullptr;
-}
-
 void ConsoleTerminal::State::send(std::string_view utf8) {
-  if (!utf8.empty()) console.writeText(own, wincon::utf16FromUtf8(utf8));
+  if (!utf8.empty()) console.writeText(takeover.buffer(), wincon::utf16FromUtf8(utf8));
 }
 
 void ConsoleTerminal::State::draw() {
@@ -200,7 +119,7 @@ void ConsoleTerminal::State::draw() {
   if (sequences) {
     send(renderer->render(*frame));
   } else {
-    cells.present(console, own, *frame, blinkVisible);
+    cells.present(console, takeover.buffer(), *frame, blinkVisible);
   }
 }
 
@@ -252,7 +171,7 @@ void ConsoleTerminal::State::runTimers(TimePoint now) {
 
 void ConsoleTerminal::State::ringDueBell(TimePoint now) {
   // One bell per tone at the tone's start; the bell stands for the whole tone.
-  if (tones.takeStarted(now) > 0 && !options.silent) console.writeText(own, L"\a");
+  if (tones.takeStarted(now) > 0 && !options.silent) console.writeText(takeover.buffer(), L"\a");
 }
 
 // One sleep until input, Ctrl+C, a timer or `until`, and what they bring.
@@ -275,7 +194,8 @@ ConsoleTerminal::ConsoleTerminal(wincon::ConsoleApi& console,
                                  std::unique_ptr<wincon::TonePlayer> tones, ConsoleOptions options)
     : state_(std::make_unique<State>(console, std::move(tones), options)) {
   try {
-    state_->takeOver();
+    state_->takeover.take();
+    state_->chooseOutput();
   } catch (...) {
     restore();
     throw;
@@ -291,7 +211,7 @@ void ConsoleTerminal::restore() {
   if (s.restored) return;
   s.restored = true;
   if (s.player) s.player->finish();
-  s.giveBack();
+  s.takeover.giveBack();
 }
 
 bool ConsoleTerminal::usesSequences() const {
@@ -300,7 +220,7 @@ bool ConsoleTerminal::usesSequences() const {
 
 void ConsoleTerminal::present(const Screen& screen) {
   State& s = *state_;
-  if (!s.active) return;
+  if (!s.takeover.active()) return;
   s.frame = screen;
   if (!anythingBlinks(screen)) {
     s.blinkVisible = true;  // a blink that starts again starts visible
