@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The timing every backend's wait loop shares: which of its timers is due
-// first, how long to sleep for it, and the blinking text's steady steps.
+// The wait loop every backend runs over its one sleep, and the timing it
+// shares: which of its timers is due first, how long to sleep for it, and
+// the blinking text's steady steps.
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -34,6 +35,19 @@ inline std::optional<long long> sleepMilliseconds(std::optional<WaitTime> due) {
 // after a long busy spell a full step away.
 inline WaitTime nextBlinkToggle(WaitTime due, WaitTime now) {
   return std::max(due + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
+}
+
+// The backends' two waits, over their one sleep `waitOnce(until)`, which
+// sleeps until input, a timer, an end or `until` (nothing: no limit) and
+// handles what woke it: until a time has come, and until a key is held.
+template <typename WaitOnce>
+void waitUntil(WaitTime until, WaitOnce&& waitOnce) {
+  while (WaitClock::now() < until) waitOnce(std::optional<WaitTime>(until));
+}
+
+template <typename KeysHeld, typename WaitOnce>
+void waitForKeys(KeysHeld&& keysHeld, WaitOnce&& waitOnce) {
+  while (!keysHeld()) waitOnce(std::optional<WaitTime>());
 }
 
 }  // namespace magcircuit

@@ -299,7 +299,7 @@ void TtyTerminal::State::waitOnce(std::optional<TimePoint> until) {
 }
 
 void TtyTerminal::State::sleepUntil(TimePoint until) {
-  while (Clock::now() < until) waitOnce(until);
+  waitUntil(until, [this](std::optional<TimePoint> due) { waitOnce(due); });
   if (output.gone()) throw TerminalEnd{0};
 }
 
@@ -366,7 +366,8 @@ void TtyTerminal::takeKeys(std::vector<Key>& out) {
 
 void TtyTerminal::waitForInput() {
   State& s = *state_;
-  while (s.keys.empty()) s.waitOnce(std::nullopt);
+  waitForKeys([&s] { return !s.keys.empty(); },
+              [&s](std::optional<TimePoint> until) { s.waitOnce(until); });
 }
 
 void TtyTerminal::beep() {

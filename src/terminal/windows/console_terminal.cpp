@@ -187,7 +187,7 @@ void ConsoleTerminal::State::waitOnce(std::optional<TimePoint> until) {
 }
 
 void ConsoleTerminal::State::sleepUntil(TimePoint until) {
-  while (Clock::now() < until) waitOnce(until);
+  waitUntil(until, [this](std::optional<TimePoint> due) { waitOnce(due); });
 }
 
 ConsoleTerminal::ConsoleTerminal(wincon::ConsoleApi& console,
@@ -241,7 +241,8 @@ void ConsoleTerminal::takeKeys(std::vector<Key>& out) {
 
 void ConsoleTerminal::waitForInput() {
   State& s = *state_;
-  while (s.keys.empty()) s.waitOnce(std::nullopt);
+  waitForKeys([&s] { return !s.keys.empty(); },
+              [&s](std::optional<TimePoint> until) { s.waitOnce(until); });
 }
 
 void ConsoleTerminal::beep() {
