@@ -12,14 +12,9 @@
 #include "screen/cells.h"
 #include "terminal/charset.h"
 #include "terminal/palette.h"
+#include "terminal/term_size.h"
 
 namespace magcircuit {
-
-struct TermSize {
-  int cols = kCols;
-  int rows = kRows;
-  bool operator==(const TermSize&) const = default;
-};
 
 // The paragraphs (code page 866) a terminal of the given size shows while
 // it is smaller than the screen.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "terminal/renderer.h"
+#include "terminal/term_size.h"
 
 namespace magcircuit {
 

@@ -9,6 +9,7 @@
 #include "screen/blink.h"
 #include "terminal/charset.h"
 #include "terminal/renderer.h"
+#include "terminal/term_size.h"
 #include "terminal/tone_queue.h"
 #include "terminal/wait_timing.h"
 #include "terminal/windows/cell_output.h"
