@@ -55,6 +55,10 @@ std::vector<int> notedSignals() {
 
 int gPipe[2] = {-1, -1};
 
+// The handlers the signals had before install(), given back by uninstall().
+struct sigaction gBefore[NSIG];
+bool gSaved[NSIG] = {};
+
 // The emergency restore: filled in before the terminal is changed, read
 // only by the fatal handler.
 char gRestoreBytes[256];
@@ -124,6 +128,20 @@ void setHandler(int sig, void (*handler)(int), int flags) {
   ::sigaction(sig, &sa, nullptr);
 }
 
+// The handler a signal has now, kept to be given back; only the first
+// install's, so that a second install keeps what was there before the
+// program's own handlers.
+void saveHandler(int sig) {
+  if (sig <= 0 || sig >= NSIG || gSaved[sig]) return;
+  gSaved[sig] = ::sigaction(sig, nullptr, &gBefore[sig]) == 0;
+}
+
+void restoreHandler(int sig) {
+  if (sig <= 0 || sig >= NSIG || !gSaved[sig]) return;
+  ::sigaction(sig, &gBefore[sig], nullptr);
+  gSaved[sig] = false;
+}
+
 void makePipe() {
   if (gPipe[0] >= 0) return;
   if (::pipe(gPipe) != 0) return;
@@ -142,15 +160,16 @@ void install() {
   stack.ss_size = sizeof gAltStack;
   ::sigaltstack(&stack, nullptr);
   for (int sig : notedSignals()) {
+    saveHandler(sig);
     // A signal the program was started to ignore (nohup, a background job
     // of a plain shell) stays ignored.
-    struct sigaction old {};
-    if (isEnding(sig) && ::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
-      continue;
-    }
+    if (isEnding(sig) && gSaved[sig] && gBefore[sig].sa_handler == SIG_IGN) continue;
     setHandler(sig, onNoted, SA_RESTART);
   }
-  for (int sig : kFatal) setHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  for (int sig : kFatal) {
+    saveHandler(sig);
+    setHandler(sig, onFatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  }
   setHandler(SIGPIPE, SIG_IGN, 0);
 #ifdef MAGCIRCUIT_HAVE_SANITIZER_HOOK
   __sanitizer_set_death_callback(onSanitizerDeath);
@@ -158,12 +177,8 @@ void install() {
 }
 
 void uninstall() {
-  for (int sig : notedSignals()) {
-    struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    setHandler(sig, SIG_DFL, 0);
-  }
-  for (int sig : kFatal) setHandler(sig, SIG_DFL, 0);
+  for (int sig : notedSignals()) restoreHandler(sig);
+  for (int sig : kFatal) restoreHandler(sig);
 }
 
 int pipeFd() {

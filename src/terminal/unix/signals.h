@@ -14,7 +14,9 @@ namespace magcircuit::signals {
 
 // Catches the signals below, ignores SIGPIPE; creates the self-pipe.
 void install();
-// Gives every signal its default action back (SIGPIPE stays ignored).
+// Gives every signal caught the handler it had before install() (SIGPIPE
+// stays ignored, so that a write after the end to a reader that has gone
+// fails instead of ending the program).
 void uninstall();
 
 // The pipe end that becomes readable when a signal was caught.
