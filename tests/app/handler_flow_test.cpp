@@ -12,9 +12,9 @@
 #include "app/waiting_entry.h"
 #include "core/unwind.h"
 #include "entry/entry_field.h"
+#include "support/expected_screens.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
-#include "texts/expected_screens.h"
 
 namespace magcircuit {
 namespace {

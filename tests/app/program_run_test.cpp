@@ -13,11 +13,11 @@
 #include "circuit/phases.h"
 #include "core/unwind.h"
 #include "screen/cp866.h"
+#include "support/expected_screens.h"
 #include "support/program_script.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 #include "texts/credits.h"
-#include "texts/expected_screens.h"
 
 namespace magcircuit {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/main_sequence.h"
 #include "entry/entry_field.h"
+#include "support/expected_screens.h"
 #include "support/scripted_terminal.h"
-#include "texts/expected_screens.h"
 
 namespace magcircuit::test {
 

@@ -9,7 +9,7 @@
 #include "e2e/program_screens.h"
 #include "screen/cells.h"
 #include "support/case_names.h"
-#include "texts/expected_screens.h"
+#include "support/expected_screens.h"
 
 namespace magcircuit::e2e {
 namespace {

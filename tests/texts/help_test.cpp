@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/main_sequence.h"
+#include "support/expected_screens.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
-#include "texts/expected_screens.h"
 
 namespace magcircuit {
 namespace {
