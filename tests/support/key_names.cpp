@@ -37,7 +37,7 @@ std::string extendedKeyName(int code) {
     case scan::kUp:
       return "Up";
     case scan::kPgUp:
-      return "PgUp";
+      return "Page Up";
     case scan::kLeft:
       return "Left";
     case scan::kRight:
@@ -47,11 +47,11 @@ std::string extendedKeyName(int code) {
     case scan::kDown:
       return "Down";
     case scan::kPgDn:
-      return "PgDn";
+      return "Page Down";
     case scan::kIns:
-      return "Ins";
+      return "Insert";
     case scan::kDel:
-      return "Del";
+      return "Delete";
     case scan::kUnknown:
       return "an unknown sequence";
     default:

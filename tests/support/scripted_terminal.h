@@ -133,7 +133,7 @@ inline Key ctrlF(int n) {
 inline Key altF(int n) {
   return Key::extended(static_cast<unsigned char>(scan::kAltF1 + n - 1), n);
 }
-// Any extended key that is not a function key: an arrow, Home, PgDn, ...
+// Any extended key that is not a function key: an arrow, Home, Page Down, ...
 inline Key arrow(int scanCode) {
   return Key::extended(static_cast<unsigned char>(scanCode));
 }

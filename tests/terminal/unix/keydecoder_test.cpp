@@ -101,7 +101,7 @@ const std::vector<DecodeCase> kCases = {
     {Flavor::Xterm, "\x1b[1;7D", {k("Alt+Left")}},  // Ctrl+Alt: Alt wins
     {Flavor::Xterm, "\x1b[1;9B", {k("Alt+Down")}},  // Meta counts as Alt
     {Flavor::Xterm, "\x1bO5A", {k("Ctrl+Up")}},
-    // Home, End, PgUp, PgDn, Ins, Del in their forms.
+    // Home, End, Page Up, Page Down, Insert, Delete in their forms.
     {Flavor::Xterm, "\x1b[H\x1b[F\x1bOH\x1bOF", {k("Home"), k("End"), k("Home"), k("End")}},
     {Flavor::Xterm, "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {k("Home"), k("End"), k("Home"), k("End")}},
     {Flavor::Xterm,
