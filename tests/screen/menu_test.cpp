@@ -220,32 +220,13 @@ TEST_F(MenuTest, WindowCellsExactly) {
   EXPECT_EQ(stack.WindowCount, 1);
 }
 
-// Keys that arrive while the program runs: each look at the keyboard finds
-// the next chunk, without the program having to wait for it.
-class TypingTerminal final : public Terminal {
- public:
-  explicit TypingTerminal(std::vector<std::vector<Key>> chunks) : chunks_(std::move(chunks)) {}
-  void present(const Screen&) override {}
-  void takeKeys(std::vector<Key>& out) override {
-    if (next_ == chunks_.size()) return;
-    for (const Key& k : chunks_[next_]) out.push_back(k);
-    ++next_;
-  }
-  void waitForInput() override {
-    if (next_ == chunks_.size()) throw test::ScriptExhausted{};
-  }
-  void beep() override {}
-  void pause(std::chrono::milliseconds) override {}
-
- private:
-  std::vector<std::vector<Key>> chunks_;
-  std::size_t next_ = 0;
-};
-
 // A function key typed just ahead of an ordinary key: its handler runs before
 // the menu reads, and the key the handler takes never reaches the menu.
 TEST(MenuPollPoints, AHandlerDueBeforeTheReadTakesTheWaitingKey) {
-  TypingTerminal typing({{test::fkey(1), arrow(scan::kDown)}, {enter()}});
+  // Each look at the keyboard finds the next chunk, without a wait for it.
+  test::ScriptedTerminal typing({.chunkAtEveryRead = true});
+  typing.type({test::fkey(1), arrow(scan::kDown)});
+  typing.type({enter()});
   Console typed(typing);
   TrapTable traps;
   typed.setKeyHook([&traps](const Key& key) { return trapIntercept(traps, key); });

@@ -9,25 +9,13 @@
 #include "screen/primitives.h"
 #include "screen/window_text.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 
 namespace magcircuit {
 namespace {
 
 using test::dump;
 using test::rowText;
-
-// Keeps every frame shown, so that the passes of a growing window can be seen.
-class RecordingTerminal final : public Terminal {
- public:
-  void present(const Screen& screen) override { frames.push_back(screen); }
-  void takeKeys(std::vector<Key>&) override {}
-  void waitForInput() override {}
-  void beep() override {}
-  void pause(std::chrono::milliseconds) override { ++pauses; }
-
-  std::vector<Screen> frames;
-  int pauses = 0;
-};
 
 // Every cell different from its neighbours, characters and attributes both.
 void fillPattern(Screen& s) {
@@ -50,7 +38,7 @@ class WindowsTest : public ::testing::Test {
   }
   void close() { WINCLOSE(con, stack); }
 
-  RecordingTerminal term;
+  test::ScriptedTerminal term{{.keepFrames = true}};
   Console con{term};
   WindowStack stack;
   Screen before;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A terminal for model tests: keys come from a script, one chunk each time
-// the program waits, as a person types after seeing the screen. Time is the
-// terminal's own: it passes in pauses, and in waits for keys typed later.
+// the program waits, as a person types after seeing the screen (or, as an
+// option, at every look at the keyboard). Time is the terminal's own: it
+// passes in pauses, and in waits for keys typed later.
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -25,6 +26,18 @@ struct TimedKey {
 
 class ScriptedTerminal final : public Terminal {
  public:
+  struct Options {
+    // Every frame shown is kept in `frames`, so that the passes of a growing
+    // window can be seen.
+    bool keepFrames = false;
+    // Each look at the keyboard with no key there takes the next chunk, as
+    // keys typed while the program works, without its waiting for them.
+    bool chunkAtEveryRead = false;
+  };
+
+  ScriptedTerminal() = default;
+  explicit ScriptedTerminal(Options options) : options_(options) {}
+
   // Each chunk arrives whole at one wait: a chunk of several keys is typed ahead.
   void type(std::vector<Key> chunk) {
     std::vector<TimedKey> now;
@@ -47,13 +60,22 @@ class ScriptedTerminal final : public Terminal {
                      [](const TimedKey& a, const TimedKey& b) { return a.at < b.at; });
     script_.push_back(std::move(keys));
   }
+  // Keys that arrive now, with no wait: from onPresent or onPause, as keys
+  // typed while the program draws.
+  void arrive(std::vector<Key> keys) {
+    for (Key& k : keys) arrived_.push_back(std::move(k));
+  }
 
   void present(const Screen& screen) override {
     ++presents;
     lastPresented = screen;
+    if (options_.keepFrames) frames.push_back(screen);
     if (onPresent) onPresent(screen);
   }
   void takeKeys(std::vector<Key>& out) override {
+    if (options_.chunkAtEveryRead && arrived_.empty() && scheduled_.empty() && !script_.empty()) {
+      takeChunk();
+    }
     for (Key& k : arrived_) out.push_back(std::move(k));
     arrived_.clear();
   }
@@ -66,9 +88,7 @@ class ScriptedTerminal final : public Terminal {
       return;
     }
     if (script_.empty()) throw ScriptExhausted{};
-    for (TimedKey& k : script_.front()) scheduled_.push_back({now_ + k.at, std::move(k.key)});
-    script_.pop_front();
-    deliverDue();
+    takeChunk();
   }
   void beep() override { ++beeps; }
   void pause(std::chrono::milliseconds duration) override {
@@ -76,6 +96,7 @@ class ScriptedTerminal final : public Terminal {
     pausedFor += duration;
     now_ += duration;
     deliverDue();
+    if (onPause) onPause();
   }
 
   bool scriptDone() const { return script_.empty() && arrived_.empty() && scheduled_.empty(); }
@@ -84,14 +105,23 @@ class ScriptedTerminal final : public Terminal {
 
   // Sees every frame the program shows.
   std::function<void(const Screen&)> onPresent;
+  // Called at the end of every pause, `pauses` counting it.
+  std::function<void()> onPause;
   int presents = 0;
   int waits = 0;
   int beeps = 0;
   int pauses = 0;
   std::chrono::milliseconds pausedFor{0};
   Screen lastPresented{};
+  std::vector<Screen> frames;  // with keepFrames
 
  private:
+  void takeChunk() {
+    for (TimedKey& k : script_.front()) scheduled_.push_back({now_ + k.at, std::move(k.key)});
+    script_.pop_front();
+    deliverDue();
+  }
+
   // Timed keys whose time has come join the keys that have arrived.
   void deliverDue() {
     while (!scheduled_.empty() && scheduled_.front().at <= now_) {
@@ -100,6 +130,7 @@ class ScriptedTerminal final : public Terminal {
     }
   }
 
+  Options options_{};
   std::deque<std::vector<TimedKey>> script_;
   // Keys of the chunk taken last that have not arrived yet, in the order of
   // their times since the start.

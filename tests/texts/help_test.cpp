@@ -94,45 +94,23 @@ TEST_F(HelpTest, TheWindowGrowsBeforeItWaits) {
   EXPECT_EQ(term.waits, 1);
 }
 
-// A key that arrives while the window grows, after the given pass.
-class TypedDuringGrowth final : public Terminal {
- public:
-  TypedDuringGrowth(int afterPass, Key key) : afterPass_(afterPass), key_(std::move(key)) {}
-  void present(const Screen& screen) override { lastShown = screen; }
-  void takeKeys(std::vector<Key>& out) override {
-    if (pauses >= afterPass_ && !taken_) {
-      out.push_back(key_);
-      taken_ = true;
-    }
-  }
-  void waitForInput() override { throw test::ScriptExhausted{}; }
-  void beep() override {}
-  void pause(std::chrono::milliseconds) override {
-    ++pauses;
-    if (pauses == 9) fullPassShown = lastShown;
-  }
-
-  int pauses = 0;
-  Screen lastShown{};
-  Screen fullPassShown{};
-
- private:
-  int afterPass_;
-  Key key_;
-  bool taken_ = false;
-};
-
 TEST(HelpWhileGrowing, AKeyTypedMeanwhileClosesItOnceTheWindowIsComplete) {
   for (const Key& key : {test::esc(), Key::ordinary('4'), test::fkey(1)}) {
-    TypedDuringGrowth term(3, key);
+    // The key arrives after the third pass; no wait is ever met.
+    test::ScriptedTerminal term;
+    Screen fullPassShown{};
+    term.onPause = [&] {
+      if (term.pauses == 3) term.arrive({key});
+      if (term.pauses == 9) fullPassShown = term.lastPresented;
+    };
     Program p{term};
     restartPoint(p);
     test::fillWithText(p.con.screen(), 2);
     const Screen before = p.con.screen();
     HELPSCREEN1(p);  // no wait: the key is already there
     EXPECT_EQ(term.pauses, 9) << "the growth runs to its end";
-    EXPECT_EQ(term.fullPassShown.at(5, 4), (Cell{201, 48}));
-    EXPECT_EQ(term.fullPassShown.at(20, 73), (Cell{188, 48}));
+    EXPECT_EQ(fullPassShown.at(5, 4), (Cell{201, 48}));
+    EXPECT_EQ(fullPassShown.at(20, 73), (Cell{188, 48}));
     EXPECT_EQ(p.con.screen(), before);
     EXPECT_EQ(p.windows.WindowCount, 0);
     EXPECT_FALSE(p.con.CONKEYWAITING()) << "the key is taken by the help";
