@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "terminal/pc_keys.h"
-#include "terminal/unix/keydecoder.h"
+#include "terminal/unix/keymap.h"
 
 namespace magcircuit::keymap::forms {
 

@@ -5,6 +5,7 @@
 #include "terminal/unix/keydecoder.h"
 
 #include "screen/cp866.h"
+#include "terminal/unix/keymap.h"
 
 namespace magcircuit {
 namespace {

@@ -27,75 +27,15 @@
 #include <vector>
 
 #include "screen/key.h"
-#include "terminal/pc_keys.h"
 #include "terminal/unix/charset_locale.h"
+#include "terminal/unix/sequence_params.h"
 #include "terminal/unix/terminal_profile.h"
 
 namespace magcircuit {
 
-// The key tables behind the decoder: which key a complete sequence names.
+// The key tables behind the decoder, private to it (keymap.h).
 namespace keymap {
-
-// Modifier bits as terminals number them in a sequence's modifier parameter.
-using pckeys::kAlt;
-using pckeys::kCtrl;
-using pckeys::kShift;
-
-// A key as a sequence names it, before it becomes a scan code.
-struct KeyName {
-  enum class Kind { Unknown, Function, Navigation, Char, Scan };
-  Kind kind = Kind::Unknown;
-  // Function: 1..12. Navigation: the key's plain scan code (kUp, kHome, ...).
-  // Char: the character. Scan: a fixed scan code.
-  int code = 0;
-  int mods = 0;
-  // On the Linux console Shift+F1/F2 send what F11/F12 send: the function
-  // key this press is when the real modifier state shows no Shift.
-  int unshifted = 0;
-};
-
-// The numeric parameters of a control sequence, read as its bytes arrive.
-// Only the first few fields are kept; each field keeps its first sub-parameter.
-struct SequenceParams {
-  std::array<int, 4> value{};
-  int fields = 1;
-  bool any = false;
-  bool inSub = false;
-
-  void add(unsigned char byte) {
-    any = true;
-    if (byte == ';') {
-      ++fields;
-      inSub = false;
-    } else if (byte == ':') {
-      inSub = true;
-    } else if (byte >= '0' && byte <= '9' && !inSub && fields <= int(value.size())) {
-      int& v = value[fields - 1];
-      if (v < 100000) v = v * 10 + (byte - '0');
-    }
-  }
-  int at(int field) const { return field < fields && field < int(value.size()) ? value[field] : 0; }
-};
-
-// The modifier bits of a modifier parameter (1 + bits; Meta counts as Alt).
-int modifiersFromParam(int param);
-// ESC [ params final, with no private marker and no intermediates.
-KeyName csiKeyName(const SequenceParams& params, unsigned char final, TerminalFlavor flavor);
-// ESC O params final.
-KeyName ss3KeyName(const SequenceParams& params, unsigned char final);
-// ESC [ [ final: the Linux console's F1..F5.
-KeyName linuxFunctionName(unsigned char final);
-// The key a name stands for.
-Key keyFor(const KeyName& name);
-// Esc followed by a character: Alt with that key.
-Key altKey(char32_t character);
-// ESC [ code ; modifiers u of the kitty keyboard protocol, or nullopt when
-// it is a press that stands for a signal key (Ctrl+C, Ctrl+Z, Ctrl+\).
-Key kittyKey(const SequenceParams& params);
-// The signal a kitty-protocol press stands for (the keys the terminal's
-// line discipline would have turned into signals), or 0.
-int kittySignal(const SequenceParams& params);
-
+struct KeyName;
 }  // namespace keymap
 
 // What a terminal said of itself in answer to the program's queries, or a
@@ -179,7 +119,7 @@ class KeyDecoder {
   unsigned char introducer_ = 0;
   // True until a byte follows the introducer.
   bool bare_ = false;
-  keymap::SequenceParams params_;
+  SequenceParams params_;
   bool privateOrIntermediate_ = false;
   // The private marker ('<' .. '?') that opened the parameters, or 0.
   unsigned char privateMarker_ = 0;

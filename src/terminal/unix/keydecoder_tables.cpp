@@ -9,6 +9,7 @@
 #include "terminal/pc_keys.h"
 #include "terminal/unix/key_forms.h"
 #include "terminal/unix/keydecoder.h"
+#include "terminal/unix/keymap.h"
 
 namespace magcircuit::keymap {
 namespace {
