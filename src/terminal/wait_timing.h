@@ -37,6 +37,30 @@ inline WaitTime nextBlinkToggle(WaitTime due, WaitTime now) {
   return std::max(due + kBlinkHalfPeriod, now + kBlinkHalfPeriod / 2);
 }
 
+// The blinking text's timer in a backend's wait: it runs while the frame
+// shown has something blinking, its first toggle half a period after that
+// frame, then in steady steps.
+class BlinkTimer {
+ public:
+  // A frame was shown; `blinking`: something on it blinks.
+  void frameShown(bool blinking, WaitTime now) {
+    if (!blinking) {
+      next_.reset();
+    } else if (!next_) {
+      next_ = now + kBlinkHalfPeriod;
+    }
+  }
+  std::optional<WaitTime> next() const { return next_; }
+  bool due(WaitTime now) const { return next_ && *next_ <= now; }
+  // The toggle that was due has been made at `now`.
+  void toggled(WaitTime now) { next_ = nextBlinkToggle(*next_, now); }
+  // The toggle that is due waits until `when` instead (a busy line).
+  void retryAt(WaitTime when) { next_ = when; }
+
+ private:
+  std::optional<WaitTime> next_;
+};
+
 // The backends' two waits, over their one sleep `waitOnce(until)`, which
 // sleeps until input, a timer, an end or `until` (nothing: no limit) and
 // handles what woke it: until a time has come, and until a key is held.

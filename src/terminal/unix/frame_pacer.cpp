@@ -2,7 +2,6 @@
 #include "terminal/unix/frame_pacer.h"
 
 #include "terminal/unix/tty_io.h"
-#include "terminal/wait_timing.h"
 
 namespace magcircuit {
 namespace {
@@ -65,17 +64,13 @@ void FramePacer::answered(TimePoint now) {
   if (frames_.waiting()) showLatest();
   if (blinkWaitsForLine_) {
     blinkWaitsForLine_ = false;
-    nextBlink_ = Clock::now();
+    blink_.retryAt(Clock::now());
   }
 }
 
 void FramePacer::sendFrame(const std::string& bytes) {
   sendWhole(bytes);
-  if (!renderer_.blinking()) {
-    nextBlink_.reset();
-  } else if (!nextBlink_) {
-    nextBlink_ = Clock::now() + kBlinkHalfPeriod;
-  }
+  blink_.frameShown(renderer_.blinking(), Clock::now());
 }
 
 void FramePacer::showLatest() {
@@ -88,20 +83,20 @@ void FramePacer::showLatest() {
 }
 
 std::optional<FramePacer::TimePoint> FramePacer::nextTimer() const {
-  return earliest(nextBlink_, nextBacklogCheck_);
+  return earliest(blink_.next(), nextBacklogCheck_);
 }
 
 void FramePacer::runTimers(TimePoint now) {
   if (nextBacklogCheck_ && *nextBacklogCheck_ <= now) showLatest();
-  if (nextBlink_ && *nextBlink_ <= now) {
+  if (blink_.due(now)) {
     if (frames_.lineBusy()) {
       // A toggle behind unsent output would only pile up: it waits for the line.
-      nextBlink_ = lineRecheck(now);
+      blink_.retryAt(lineRecheck(now));
       blinkWaitsForLine_ = true;
     } else {
       blinkWaitsForLine_ = false;
       sendWhole(renderer_.toggleBlink());
-      nextBlink_ = nextBlinkToggle(*nextBlink_, now);
+      blink_.toggled(now);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "terminal/unix/frame_gate.h"
 #include "terminal/unix/line_pace.h"
 #include "terminal/unix/tty_output.h"
+#include "terminal/wait_timing.h"
 
 namespace magcircuit {
 
@@ -64,7 +65,7 @@ class FramePacer {
   FrameGate frames_{[this] { return lineBusy(Clock::now()); }};
   // When a frame held back behind unsent output looks at the line again.
   std::optional<TimePoint> nextBacklogCheck_;
-  std::optional<TimePoint> nextBlink_;
+  BlinkTimer blink_;
   bool blinkWaitsForLine_ = false;  // a toggle was due while the line was busy
 };
 

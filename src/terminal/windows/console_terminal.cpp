@@ -81,7 +81,7 @@ struct ConsoleTerminal::State {
   wincon::InputTranslator input;
   std::optional<Screen> frame;
   bool blinkVisible = true;
-  std::optional<TimePoint> nextBlink;
+  BlinkTimer blink;
 
   std::vector<Key> keys;  // translated, not yet taken
   ToneQueue tones;
@@ -152,20 +152,20 @@ void ConsoleTerminal::State::checkInterrupt() const {
 }
 
 std::optional<TimePoint> ConsoleTerminal::State::nextTimer() const {
-  std::optional<TimePoint> due = nextBlink;
+  std::optional<TimePoint> due = blink.next();
   if (!player) due = earliest(due, tones.nextStart());
   return due;
 }
 
 void ConsoleTerminal::State::runTimers(TimePoint now) {
-  if (nextBlink && *nextBlink <= now) {
+  if (blink.due(now)) {
     if (sequences) {
       send(renderer->toggleBlink());
     } else {
       blinkVisible = !blinkVisible;
       draw();
     }
-    nextBlink = nextBlinkToggle(*nextBlink, now);
+    blink.toggled(now);
   }
   if (!player) ringDueBell(now);
 }
@@ -223,12 +223,9 @@ void ConsoleTerminal::present(const Screen& screen) {
   State& s = *state_;
   if (!s.takeover.active()) return;
   s.frame = screen;
-  if (!anythingBlinks(screen)) {
-    s.blinkVisible = true;  // a blink that starts again starts visible
-    s.nextBlink.reset();
-  } else if (!s.nextBlink) {
-    s.nextBlink = Clock::now() + kBlinkHalfPeriod;
-  }
+  const bool blinking = anythingBlinks(screen);
+  if (!blinking) s.blinkVisible = true;  // a blink that starts again starts visible
+  s.blink.frameShown(blinking, Clock::now());
   s.draw();
 }
 
