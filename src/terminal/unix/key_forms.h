@@ -4,6 +4,7 @@
 // form, with the terminals that send it. Private to the key tables: the
 // decoder reads a sequence's introducer, parameters and final byte, and the
 // row they match names the key.
+#include <csignal>
 #include <string_view>
 
 #include "terminal/pc_keys.h"
@@ -23,7 +24,12 @@ enum class Mods {
   Tilde,         // n or n;m before the final, which may add rxvt's $ ^ @ modifiers
   LastParam,     // the last parameter, if any (ESC O 5 A)
   Plain,         // parameters ignored, never a modifier
+  Kitty,         // the kitty keyboard protocol's code ; m u: the modifiers in its own bits
 };
+
+// When a form stands for its key: always, or only while the kitty keyboard
+// protocol is on (the terminal answered the program's question for it).
+enum class When { Always, KittyProtocol };
 
 // Which key families a row is for.
 inline constexpr unsigned kXterm = 1u << static_cast<int>(TerminalFlavor::Xterm);
@@ -44,6 +50,7 @@ struct KeyForm {
   Mods mods;
   KeyName key;  // the key, with the modifiers the form itself implies
   unsigned flavors = kAny;
+  When when = When::Always;
 };
 
 constexpr KeyName nav(int code, int mods = 0) {
@@ -58,9 +65,22 @@ constexpr KeyName chr(char c) {
 constexpr KeyName fixedScan(int code) {
   return KeyName{KeyName::Kind::Scan, code, 0, 0};
 }
+// A key with no PC code: a press all the same.
+constexpr KeyName noPcKey() {
+  return KeyName{KeyName::Kind::Unknown, 0, 0, 0};
+}
+// A key that stands for the signal its terminal would send without the
+// protocol; taken only with exactly these modifiers.
+constexpr KeyName signalKey(int signal, int mods) {
+  return KeyName{KeyName::Kind::Signal, signal, mods, 0};
+}
 
 using enum Intro;
 using enum Mods;
+using enum When;
+
+// The kitty keyboard protocol numbers the keypad's keys from here on.
+inline constexpr int kKittyKeypad = 57399;
 
 inline constexpr KeyForm kKeyForms[] = {
     // Arrows, Home, End and keypad 5 in normal cursor mode, with 1;m for
@@ -107,12 +127,21 @@ inline constexpr KeyForm kKeyForms[] = {
     {"F2", Ss3, 0, "Q", LastParam, fkey(2)},
     {"F3", Ss3, 0, "R", LastParam, fkey(3)},
     {"F4", Ss3, 0, "S", LastParam, fkey(4)},
-    // ... and with a modifier, in CSI: the same terminals. Without one,
-    // ESC [ P is Pause on the Linux console and ESC [ r ; c R a cursor report.
+    // ... and with a modifier, in CSI: the same terminals.
     {"F1", Csi, 0, "P", ModifiedOnly, fkey(1)},
     {"F2", Csi, 0, "Q", ModifiedOnly, fkey(2)},
     {"F3", Csi, 0, "R", ModifiedOnly, fkey(3)},
     {"F4", Csi, 0, "S", ModifiedOnly, fkey(4)},
+    // Bare, as the kitty keyboard protocol sends them (kitty, foot, WezTerm,
+    // ghostty, alacritty with the protocol on). On the Linux console ESC [ P
+    // is Pause. A bare ESC [ R is F3 only while the protocol is on (kitty up
+    // to 0.26; later versions send 13~): elsewhere it can only be a cursor
+    // position report, which the program never asks for.
+    {"F1", Csi, 0, "P", None, fkey(1), kXterm | kRxvt},
+    {"F2", Csi, 0, "Q", None, fkey(2), kXterm | kRxvt},
+    {"F3", Csi, 0, "R", None, fkey(3), kXterm | kRxvt, KittyProtocol},
+    {"F4", Csi, 0, "S", None, fkey(4), kXterm | kRxvt},
+    {"Pause", Csi, 0, "P", None, noPcKey(), kLinux},
     // F1..F5 as the Linux console sends them.
     {"F1", LinuxFn, 0, "A", Plain, fkey(1)},
     {"F2", LinuxFn, 0, "B", Plain, fkey(2)},
@@ -176,6 +205,50 @@ inline constexpr KeyForm kKeyForms[] = {
     {"Keypad ,", Ss3, 0, "l", Plain, chr(',')},
     {"Keypad =", Ss3, 0, "X", Plain, chr('=')},
     {"Keypad Tab", Ss3, 0, "I", Plain, chr('\t')},
+    // The kitty keyboard protocol's own forms, ESC [ code ; m u: kitty,
+    // foot, WezTerm, ghostty, alacritty. Its other keys keep the forms
+    // above (arrows 1;m A, F1 1;m P, F5 15;m ~, Home 1;m H or 7;m ~ ...);
+    // text keys (letters, digits, Cyrillic) carry their character as the
+    // code and are read by one rule, not listed.
+    {"Esc", Csi, 27, "u", Kitty, chr(27)},
+    {"Enter", Csi, 13, "u", Kitty, chr('\r')},
+    {"Tab", Csi, 9, "u", Kitty, chr('\t')},
+    {"Backspace", Csi, 127, "u", Kitty, chr(8)},
+    // Ctrl+C, Ctrl+Z and Ctrl+\ come as keys, not as the terminal's signals.
+    {"Ctrl+C", Csi, 'c', "u", Kitty, signalKey(SIGINT, kCtrl)},
+    {"Ctrl+Z", Csi, 'z', "u", Kitty, signalKey(SIGTSTP, kCtrl)},
+    {"Ctrl+\\", Csi, '\\', "u", Kitty, signalKey(SIGQUIT, kCtrl)},
+    // The keypad's own codes.
+    {"Keypad 0", Csi, kKittyKeypad + 0, "u", Kitty, chr('0')},
+    {"Keypad 1", Csi, kKittyKeypad + 1, "u", Kitty, chr('1')},
+    {"Keypad 2", Csi, kKittyKeypad + 2, "u", Kitty, chr('2')},
+    {"Keypad 3", Csi, kKittyKeypad + 3, "u", Kitty, chr('3')},
+    {"Keypad 4", Csi, kKittyKeypad + 4, "u", Kitty, chr('4')},
+    {"Keypad 5", Csi, kKittyKeypad + 5, "u", Kitty, chr('5')},
+    {"Keypad 6", Csi, kKittyKeypad + 6, "u", Kitty, chr('6')},
+    {"Keypad 7", Csi, kKittyKeypad + 7, "u", Kitty, chr('7')},
+    {"Keypad 8", Csi, kKittyKeypad + 8, "u", Kitty, chr('8')},
+    {"Keypad 9", Csi, kKittyKeypad + 9, "u", Kitty, chr('9')},
+    {"Keypad .", Csi, kKittyKeypad + 10, "u", Kitty, chr('.')},
+    {"Keypad /", Csi, kKittyKeypad + 11, "u", Kitty, chr('/')},
+    {"Keypad *", Csi, kKittyKeypad + 12, "u", Kitty, chr('*')},
+    {"Keypad -", Csi, kKittyKeypad + 13, "u", Kitty, chr('-')},
+    {"Keypad +", Csi, kKittyKeypad + 14, "u", Kitty, chr('+')},
+    {"Keypad Enter", Csi, kKittyKeypad + 15, "u", Kitty, chr('\r')},
+    {"Keypad =", Csi, kKittyKeypad + 16, "u", Kitty, chr('=')},
+    {"Keypad ,", Csi, kKittyKeypad + 17, "u", Kitty, chr(',')},
+    {"Keypad Left", Csi, kKittyKeypad + 18, "u", Kitty, nav(scan::kLeft)},
+    {"Keypad Right", Csi, kKittyKeypad + 19, "u", Kitty, nav(scan::kRight)},
+    {"Keypad Up", Csi, kKittyKeypad + 20, "u", Kitty, nav(scan::kUp)},
+    {"Keypad Down", Csi, kKittyKeypad + 21, "u", Kitty, nav(scan::kDown)},
+    {"Keypad Page Up", Csi, kKittyKeypad + 22, "u", Kitty, nav(scan::kPgUp)},
+    {"Keypad Page Down", Csi, kKittyKeypad + 23, "u", Kitty, nav(scan::kPgDn)},
+    {"Keypad Home", Csi, kKittyKeypad + 24, "u", Kitty, nav(scan::kHome)},
+    {"Keypad End", Csi, kKittyKeypad + 25, "u", Kitty, nav(scan::kEnd)},
+    {"Keypad Insert", Csi, kKittyKeypad + 26, "u", Kitty, nav(scan::kIns)},
+    {"Keypad Delete", Csi, kKittyKeypad + 27, "u", Kitty, nav(scan::kDel)},
+    {"Keypad 5", Csi, kKittyKeypad + 28, "u", Kitty, nav(kCentre)},
+    {"Keypad 5", Csi, kKittyKeypad + 28, "~", Tilde, nav(kCentre)},
 };
 
 }  // namespace magcircuit::keymap::forms

@@ -269,15 +269,15 @@ bool KeyDecoder::controlSequence(unsigned char byte, std::vector<Key>& out) {
     return false;
   }
   if (state_ == State::LinuxFn) {
-    emitName(keymap::linuxFunctionName(byte), out);
+    emitNameOrDrop(keymap::linuxFunctionName(byte), out);
     return true;
   }
   const bool first = bare_;
   bare_ = false;
   if (state_ == State::Csi && first && byte == '[') {
     state_ = State::LinuxFn;
-  } else if (byte >= 0x40 || (byte == '$' && flavor_ == TerminalFlavor::Rxvt)) {
-    finishSequence(byte, out);  // rxvt ends its Shift keys in $, elsewhere an intermediate
+  } else if (byte >= 0x40 || rxvtShiftFinal(byte)) {
+    finishSequence(byte, out);
   } else if (byte < 0x30 || (byte >= '<' && byte <= '?')) {
     privateOrIntermediate_ = true;  // reports and mouse: nothing the keyboard sends
     if (byte < 0x30) {
@@ -291,6 +291,14 @@ bool KeyDecoder::controlSequence(unsigned char byte, std::vector<Key>& out) {
   return true;
 }
 
+// rxvt ends its Shift keys in $ (ESC [ 2 $); elsewhere, and after a private
+// marker or a second parameter (ESC [ 2 ; 2 $ y, a mode report), $ is an
+// intermediate byte.
+bool KeyDecoder::rxvtShiftFinal(unsigned char byte) const {
+  return byte == '$' && flavor_ == TerminalFlavor::Rxvt && !privateOrIntermediate_ &&
+         params_.fields == 1;
+}
+
 void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
   const bool sgrMouse = state_ == State::Csi && privateMarker_ == '<' && !intermediate_ &&
                         (final == 'M' || final == 'm');
@@ -301,25 +309,39 @@ void KeyDecoder::finishSequence(unsigned char final, std::vector<Key>& out) {
   } else if (state_ == State::Csi && takeAnswer(final)) {
     escBeforeReport(out);
     toGround();
-  } else if (privateOrIntermediate_) {
-    out.push_back(unknownKey());
+  } else if (privateOrIntermediate_ || params_.release()) {
+    escBeforeReport(out);  // a report no query asked for, or a key let go
     toGround();
   } else if (state_ == State::Csi && final == 'M' && !params_.any) {
     state_ = State::Mouse;
     mouseBytesLeft_ = 3;
-  } else if (state_ == State::Csi && final == 'u') {
-    if (const int sig = keymap::kittySignal(params_)) {
-      escBeforeReport(out);
-      reports_.push_back({TerminalReport::Kind::Signal, sig});
+  } else if (state_ == State::Csi) {
+    csiKey(final, out);
+  } else {
+    emitNameOrDrop(keymap::ss3KeyName(params_, final), out);
+  }
+}
+
+// A key of the table, a signal key, a kitty-protocol text key, or nothing.
+void KeyDecoder::csiKey(unsigned char final, std::vector<Key>& out) {
+  const std::optional<keymap::KeyName> name =
+      keymap::csiKeyName(params_, final, {flavor_, kittyProtocol_});
+  if (name && name->kind == keymap::KeyName::Kind::Signal) {
+    escBeforeReport(out);
+    reports_.push_back({TerminalReport::Kind::Signal, name->code});
+    toGround();
+    return;
+  }
+  if (!name && final == 'u') {
+    if (const std::optional<Key> key = keymap::kittyTextKey(params_)) {
+      out.push_back(*key);
     } else {
-      out.push_back(keymap::kittyKey(params_));
+      escBeforeReport(out);
     }
     toGround();
-  } else if (state_ == State::Csi) {
-    emitName(keymap::csiKeyName(params_, final, flavor_), out);
-  } else {
-    emitName(keymap::ss3KeyName(params_, final), out);
+    return;
   }
+  emitNameOrDrop(name, out);
 }
 
 bool KeyDecoder::takeAnswer(unsigned char final) {
@@ -331,6 +353,7 @@ bool KeyDecoder::takeAnswer(unsigned char final) {
   if (privateMarker_ != '?') return false;
   if (final == 'u' && !intermediate_) {
     reports_.push_back({Kind::KittyFlags, params_.at(0)});
+    kittyProtocol_ = true;
   } else if (final == 'c' && !intermediate_) {
     reports_.push_back({Kind::DeviceAttributes});
   } else if (final == 'y' && intermediate_) {  // ESC [ ? mode ; state $ y
@@ -378,13 +401,22 @@ void KeyDecoder::emitName(keymap::KeyName name, std::vector<Key>& out) {
   toGround();
 }
 
+// A complete sequence that names no key is dropped whole. An Esc just
+// before it stays a key of its own, as before a report.
+void KeyDecoder::emitNameOrDrop(const std::optional<keymap::KeyName>& name, std::vector<Key>& out) {
+  if (name) {
+    emitName(*name, out);
+    return;
+  }
+  escBeforeReport(out);
+  toGround();
+}
+
 bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
   if (state_ == State::StringEsc) {
-    if (takeCapabilityAnswer()) {
-      escBeforeReport(out);
-    } else {
-      out.push_back(unknownKey());
-    }
+    // A capability answer is taken; any other string is dropped whole.
+    takeCapabilityAnswer();
+    escBeforeReport(out);
     if (byte == '\\') {  // ST ends the string
       toGround();
       return true;
@@ -405,7 +437,7 @@ bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
   if (byte == kEscByte) {
     state_ = State::StringEsc;
   } else if (byte == kBel && introducer_ == ']') {
-    out.push_back(unknownKey());
+    escBeforeReport(out);
     toGround();
   }
   return true;

@@ -11,9 +11,11 @@
 // names (the terminal's row and column, not yet the screen's); releases,
 // other buttons, the wheel and motion give nothing. The terminal's answers
 // to the program's own queries are taken out as reports and never act as
-// keys. Any other escape sequence (other reports, paste markers, strings) is
-// swallowed whole as one unknown extended key, so none of its bytes is ever
-// typed into the program.
+// keys. Any other complete escape sequence that names no key (focus and
+// mode reports, cursor position reports, paste markers, strings) is dropped
+// whole: none of its bytes is typed, and it is no key at all. Only a
+// sequence cut short (its bytes came too slowly, or a key cut into it) is
+// one unknown key, since a key was pressed.
 //
 // When several modifiers are held, the scan code follows the strongest:
 // Alt over Ctrl over Shift (the PC has only one code per key and modifier).
@@ -64,6 +66,10 @@ class KeyDecoder {
 
   explicit KeyDecoder(TerminalFlavor flavor = TerminalFlavor::Xterm) : flavor_(flavor) {}
 
+  // True once the terminal has answered the kitty keyboard protocol's
+  // question: the program then speaks the protocol, and a bare ESC [ R is F3.
+  bool kittyProtocol() const { return kittyProtocol_; }
+
   // Bytes read at time now; the keys they complete are appended to out.
   void feed(std::string_view bytes, Clock::time_point now, std::vector<Key>& out);
   // When undecided bytes (a lone Esc, a cut sequence) must be resolved:
@@ -97,6 +103,7 @@ class KeyDecoder {
   void finishUtf8(std::vector<Key>& out);
   void eightBitKey(unsigned char byte, std::vector<Key>& out);
   void characterKey(char32_t c, std::vector<Key>& out);
+  bool rxvtShiftFinal(unsigned char byte) const;
   void finishSequence(unsigned char final, std::vector<Key>& out);
   void mouseReport(int button, int col, int row, bool press, std::vector<Key>& out);
   // A private-marked or intermediate sequence that answers a query.
@@ -104,11 +111,14 @@ class KeyDecoder {
   // A device control string that answers a capability query.
   bool takeCapabilityAnswer();
   void emitName(keymap::KeyName name, std::vector<Key>& out);
+  void emitNameOrDrop(const std::optional<keymap::KeyName>& name, std::vector<Key>& out);
+  void csiKey(unsigned char final, std::vector<Key>& out);
   void abandon(std::vector<Key>& out);
   void escBeforeReport(std::vector<Key>& out);
   void toGround();
 
   TerminalFlavor flavor_;
+  bool kittyProtocol_ = false;
   std::function<int()> probe_;
   std::optional<SingleByteTable> singleByte_;
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Which key each complete escape sequence names.
-#include <array>
-#include <csignal>
+#include <optional>
 #include <string_view>
 
 #include "screen/cp866.h"
@@ -28,6 +27,15 @@ int suffixModifiers(unsigned char final) {
   }
 }
 
+// The protocol's modifier bits: Shift 1, Alt 2, Ctrl 4, Super 8, Hyper 16,
+// Meta 32 (taken as Alt), Caps Lock 64, Num Lock 128 (not modifiers here).
+int kittyModifiers(int param) {
+  if (param < 2) return 0;
+  const int bits = param - 1;
+  constexpr int kKittyMeta = 32;
+  return (bits & (kShift | kAlt | kCtrl)) | ((bits & kKittyMeta) ? kAlt : 0);
+}
+
 // The modifiers a form's parameters carry; -1 when they do not fit the
 // form (a report, a cursor movement, a bare form that means another key).
 int formModifiers(forms::Mods mods, const SequenceParams& params, unsigned char final) {
@@ -46,6 +54,8 @@ int formModifiers(forms::Mods mods, const SequenceParams& params, unsigned char 
       return suffixModifiers(final) | modifiersFromParam(params.at(1));
     case forms::Mods::LastParam:
       return params.any ? modifiersFromParam(params.at(params.fields - 1)) : 0;
+    case forms::Mods::Kitty:  // a third field is the text the key types
+      return params.fields <= 3 ? kittyModifiers(params.at(1)) : -1;
     case forms::Mods::Ignored:
     case forms::Mods::Plain:
       return 0;
@@ -53,55 +63,27 @@ int formModifiers(forms::Mods mods, const SequenceParams& params, unsigned char 
   return -1;
 }
 
-// The key of the row the sequence matches, or an unknown key.
-KeyName lookUp(forms::Intro intro, const SequenceParams& params, unsigned char final,
-               TerminalFlavor flavor) {
-  const unsigned flavorBit = 1u << static_cast<int>(flavor);
+bool numbered(forms::Mods mods) {
+  return mods == forms::Mods::Tilde || mods == forms::Mods::Kitty;
+}
+
+// The key of the first row the sequence fits, or nullopt.
+std::optional<KeyName> lookUp(forms::Intro intro, const SequenceParams& params, unsigned char final,
+                              KeyContext context) {
+  const unsigned flavorBit = 1u << static_cast<int>(context.flavor);
   for (const forms::KeyForm& form : forms::kKeyForms) {
     if (form.intro != intro || !(form.flavors & flavorBit)) continue;
+    if (form.when == forms::When::KittyProtocol && !context.kittyProtocol) continue;
     if (form.finals.find(static_cast<char>(final)) == std::string_view::npos) continue;
-    if (form.mods == forms::Mods::Tilde && form.number != params.at(0)) continue;
+    if (numbered(form.mods) && form.number != params.at(0)) continue;
     const int mods = formModifiers(form.mods, params, final);
-    if (mods < 0) return KeyName{};
+    if (mods < 0) continue;
+    if (form.key.kind == KeyName::Kind::Signal && mods != form.key.mods) continue;
     KeyName key = form.key;
     key.mods |= mods;
     return key;
   }
-  return KeyName{};
-}
-
-// The kitty keyboard protocol numbers the keypad's keys from 57399 on:
-// 0..9, then these.
-constexpr int kKittyKeypad0 = 57399;
-constexpr std::array<KeyName, 19> kKittyKeypadRest = {{
-    forms::chr('.'),
-    forms::chr('/'),
-    forms::chr('*'),
-    forms::chr('-'),
-    forms::chr('+'),
-    forms::chr('\r'),
-    forms::chr('='),
-    forms::chr(','),
-    forms::nav(scan::kLeft),
-    forms::nav(scan::kRight),
-    forms::nav(scan::kUp),
-    forms::nav(scan::kDown),
-    forms::nav(scan::kPgUp),
-    forms::nav(scan::kPgDn),
-    forms::nav(scan::kHome),
-    forms::nav(scan::kEnd),
-    forms::nav(scan::kIns),
-    forms::nav(scan::kDel),
-    forms::nav(forms::kCentre),
-}};
-
-// The protocol's modifier bits: Shift 1, Alt 2, Ctrl 4, Super 8, Hyper 16,
-// Meta 32 (taken as Alt), Caps Lock 64, Num Lock 128 (not modifiers here).
-int kittyModifiers(int param) {
-  if (param < 2) return 0;
-  const int bits = param - 1;
-  constexpr int kKittyMeta = 32;
-  return (bits & (kShift | kAlt | kCtrl)) | ((bits & kKittyMeta) ? kAlt : 0);
+  return std::nullopt;
 }
 
 // Ctrl with a key: the control code the older forms send for it.
@@ -124,44 +106,10 @@ Key characterKey(int code, int mods) {
 
 }  // namespace
 
-int kittySignal(const SequenceParams& params) {
-  if (kittyModifiers(params.at(1)) != kCtrl) return 0;
-  switch (params.at(0)) {
-    case 'c':
-      return SIGINT;
-    case 'z':
-      return SIGTSTP;
-    case '\\':
-      return SIGQUIT;
-    default:
-      return 0;
-  }
-}
-
-Key kittyKey(const SequenceParams& params) {
+std::optional<Key> kittyTextKey(const SequenceParams& params) {
   const int code = params.at(0);
+  if (code < 0x20 || code > 0x10FFFF || params.fields > 3) return std::nullopt;
   const int mods = kittyModifiers(params.at(1));
-  if (code >= kKittyKeypad0 && code < kKittyKeypad0 + 10) {
-    return keyFor(KeyName{KeyName::Kind::Char, '0' + code - kKittyKeypad0, mods, 0});
-  }
-  if (code >= kKittyKeypad0 + 10 && code < kKittyKeypad0 + 10 + int(kKittyKeypadRest.size())) {
-    KeyName key = kKittyKeypadRest[static_cast<std::size_t>(code - kKittyKeypad0 - 10)];
-    key.mods |= mods;
-    return keyFor(key);
-  }
-  switch (code) {
-    case 27:
-    case 13:
-      return keyFor(KeyName{KeyName::Kind::Char, code, mods & kAlt, 0});
-    case 127:
-      return keyFor(KeyName{KeyName::Kind::Char, 8, mods & kAlt, 0});
-    case 9:
-      if ((mods & kShift) && !(mods & kAlt)) return Key::extended(forms::kShiftTab);
-      return keyFor(KeyName{KeyName::Kind::Char, 9, mods & kAlt, 0});
-    default:
-      break;
-  }
-  if (code < 0x20 || code > 0x10FFFF) return Key::extended(scan::kUnknown);
   if (mods & kAlt) return altKey(static_cast<char32_t>(code));
   if (mods & kCtrl) return ctrlKey(code);
   return characterKey(code, mods);
@@ -174,16 +122,18 @@ int modifiersFromParam(int param) {
   return (bits & (kShift | kAlt | kCtrl)) | ((bits & kMeta) ? kAlt : 0);
 }
 
-KeyName csiKeyName(const SequenceParams& params, unsigned char final, TerminalFlavor flavor) {
-  return lookUp(forms::Intro::Csi, params, final, flavor);
+std::optional<KeyName> csiKeyName(const SequenceParams& params, unsigned char final,
+                                  KeyContext context) {
+  return lookUp(forms::Intro::Csi, params, final, context);
 }
 
-KeyName ss3KeyName(const SequenceParams& params, unsigned char final) {
-  return lookUp(forms::Intro::Ss3, params, final, TerminalFlavor::Xterm);
+std::optional<KeyName> ss3KeyName(const SequenceParams& params, unsigned char final) {
+  return lookUp(forms::Intro::Ss3, params, final, KeyContext{});
 }
 
-KeyName linuxFunctionName(unsigned char final) {
-  return lookUp(forms::Intro::LinuxFn, SequenceParams{}, final, TerminalFlavor::LinuxConsole);
+std::optional<KeyName> linuxFunctionName(unsigned char final) {
+  return lookUp(forms::Intro::LinuxFn, SequenceParams{}, final,
+                KeyContext{TerminalFlavor::LinuxConsole});
 }
 
 Key keyFor(const KeyName& name) {
@@ -194,10 +144,12 @@ Key keyFor(const KeyName& name) {
       return pckeys::navigationKey(name.code, name.mods);
     case KeyName::Kind::Char:
       if (name.mods & kAlt) return altKey(static_cast<char32_t>(name.code));
+      if (name.code == '\t' && (name.mods & kShift)) return Key::extended(forms::kShiftTab);
       return Key::ordinary(static_cast<unsigned char>(name.code));
     case KeyName::Kind::Scan:
       return Key::extended(static_cast<unsigned char>(name.code));
     case KeyName::Kind::Unknown:
+    case KeyName::Kind::Signal:
       break;
   }
   return Key::extended(scan::kUnknown);

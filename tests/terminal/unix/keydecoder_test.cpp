@@ -139,6 +139,8 @@ const std::vector<DecodeCase> kCases = {
     {Flavor::Xterm, "\x1b[23;2~\x1b[24;2~", {k("Shift+F11"), k("Shift+F12")}},
     {Flavor::Xterm, "\x1b[23;5~\x1b[24;5~", {k("Ctrl+F11"), k("Ctrl+F12")}},
     {Flavor::Xterm, "\x1b[23;3~\x1b[24;3~", {k("Alt+F11"), k("Alt+F12")}},
+    {Flavor::Xterm, "\x1b[P\x1b[Q\x1b[S", {k("F1"), k("F2"), k("F4")}},  // the kitty protocol
+    {Flavor::Rxvt, "\x1b[P\x1b[Q\x1b[S", {k("F1"), k("F2"), k("F4")}},
     {Flavor::Xterm, "\x1b[1;6Q", {k("Ctrl+F2")}},  // Ctrl+Shift: Ctrl wins
     {Flavor::Xterm, "\x1b[1;8P", {k("Alt+F1")}},   // all three: Alt wins
     {Flavor::Xterm, "\x1b[25~\x1b[34~", {k("Shift+F3"), k("Shift+F10")}},
@@ -193,8 +195,8 @@ const std::vector<DecodeCase> kCases = {
     {Flavor::LinuxConsole,
      "\x1b[1~\x1b[4~\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
      {k("Home"), k("End"), k("Insert"), k("Delete"), k("Page Up"), k("Page Down")}},
-    {Flavor::LinuxConsole, "\x1b[P", {kUnknown}},  // Pause
-    {Flavor::LinuxConsole, "\x1b[[Z", {kUnknown}},
+    {Flavor::LinuxConsole, "\x1b[P", {kUnknown}},  // Pause: a key, if none the program knows
+    {Flavor::LinuxConsole, "\x1b[[Z", {}},
 };
 
 TEST(KeyDecoder, DecodesEveryForm) {
@@ -344,44 +346,63 @@ TEST(KeyDecoder, RepeatedEscapes) {
   const EscCase cases[] = {
       {"\x1b\x1b", {kEsc, kEsc}},        {"\x1b\x1b\x1b", {kEsc, kEsc, kEsc}},
       {"\033\033a", {kEsc, k("Alt+A")}}, {"\x1b\x1b\r", {kEsc, k("Alt+Enter")}},
-      {"\x1b\x1b[", {kEsc, k("Alt+[")}}, {"\x1b\x1b]0;t\x07", {kEsc, kUnknown}},
+      {"\x1b\x1b[", {kEsc, k("Alt+[")}}, {"\x1b\x1b]0;t\x07", {kEsc}},
   };
   for (const EscCase& c : cases) {
     EXPECT_EQ(decode(Flavor::Xterm, {c.bytes}), c.expected) << printable(c.bytes);
   }
 }
 
-TEST(KeyDecoder, OtherSequencesAreOneUnknownKey) {
-  // Each is followed by "x", which must come through as itself.
-  const std::string swallowed[] = {
-      "\x1b[200~",
-      "\x1b[201~",
-      "\x1b[I",
-      "\x1b[O",
-      "\x1b[12;40R",  // cursor position reports
-      "\x1b[1;1R",
-      "\x1b]11;rgb:0000/0000/0000\x07",
-      "\x1b]0;ж[A\x1b\\",
-      "\x1bP1$r0m\x1b\\",
-      "\x1b_Gi=1;OK\x1b\\",
-      "\x1b^pm\x1b\\",
-      "\x1bXsos\x1b\\",
-      "\x1b[>1;10;0c",
-      "\x1b[27;5;13~",
-      "\x1b[2 q",
-      "\x1b[99~",
-      "\x1b[8;25;80t",
-      "\x1b[2;3;4A",
-      "\x1b[5A",
-      "\x1b[2;5H",
-      "\x1b[P",
-      "\x1bOz",
-      "\x1b[[1",
-  };
-  for (const std::string& bytes : swallowed) {
+// Complete sequences that name no key: reports no query asked for, paste
+// markers, strings, cursor movements, keys let go. None is a key, so none
+// erases a digit as an unknown key would.
+const std::string kNoKeys[] = {
+    "\x1b[200~",  // bracketed paste
+    "\x1b[201~",
+    "\x1b[I",  // focus in and out
+    "\x1b[O",
+    "\x1b[R",  // cursor position reports, with the kitty protocol off
+    "\x1b[12;40R",
+    "\x1b[1;1R",
+    "\x1b[?12;40;1R",
+    "\x1b[?1004;1$y",  // mode reports
+    "\x1b[2;2$y",
+    "\x1b[>1;10;0c",  // secondary device attributes
+    "\x1b[27;5;13~",
+    "\x1b[2 q",
+    "\x1b[99~",
+    "\x1b[8;25;80t",
+    "\x1b[2;3;4A",
+    "\x1b[5A",
+    "\x1b[2;5H",
+    "\x1b[u",
+    "\x1b[5u",
+    "\x1b[1;1:3A",  // releases in the kitty protocol
+    "\x1b[97;1:3u",
+    "\x1b[27;1:3u",
+    "\x1b[1;5:3P",
+    "\x1bOz",
+    "\x1b[[1",
+    "\x1b]11;rgb:0000/0000/0000\x07",  // strings
+    "\x1b]0;ж[A\x1b\\",
+    "\x1bP1$r0m\x1b\\",
+    "\x1b_Gi=1;OK\x1b\\",
+    "\x1b^pm\x1b\\",
+    "\x1bXsos\x1b\\",
+};
+
+TEST(KeyDecoder, SequencesThatNameNoKeyAreDroppedWhole) {
+  for (const std::string& bytes : kNoKeys) {
     for (Flavor flavor : {Flavor::Xterm, Flavor::Rxvt, Flavor::LinuxConsole}) {
-      const Keys keys = decode(flavor, {bytes + "x"});
-      EXPECT_EQ(keys, (Keys{kUnknown, ch('x')})) << printable(bytes);
+      EXPECT_EQ(decode(flavor, {bytes + "x"}), (Keys{ch('x')})) << printable(bytes);
+      // However it is cut into reads.
+      for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+        EXPECT_EQ(decode(flavor, {bytes.substr(0, cut), bytes.substr(cut) + "x"}), (Keys{ch('x')}))
+            << "cut at " << cut << ": " << printable(bytes);
+      }
+      // An Esc pressed just before stays the Esc key.
+      EXPECT_EQ(decode(flavor, {"\x1b" + bytes + "x"}), (Keys{kEsc, ch('x')}))
+          << "Esc, " << printable(bytes);
     }
   }
 }
@@ -464,11 +485,47 @@ TEST(KeyDecoder, KittyProtocolFormsGiveTheSameKeysAsTheOlderForms) {
       {"\x1b[57419u", k("Up")},
       {"\x1b[57420;5u", k("Ctrl+Down")},
       {"\x1b[57427u", k("Keypad 5")},
+      {"\x1b[57427~", k("Keypad 5")},
+      {"\x1b[57410u", ch('/')},
+      {"\x1b[57411u", ch('*')},
+      {"\x1b[57415u", ch('=')},
+      {"\x1b[57416u", ch(',')},
+      {"\x1b[57418;3u", k("Alt+Right")},
+      {"\x1b[57421u", k("Page Up")},
+      {"\x1b[57422u", k("Page Down")},
+      {"\x1b[57423u", k("Home")},
+      {"\x1b[57424u", k("End")},
+      {"\x1b[57425u", k("Insert")},
+      {"\x1b[57426;5u", k("Ctrl+Delete")},
       {"\x1b[57376u", k("Unknown")},  // F13: no PC key
-      // F1..F12 keep their forms in this level.
+      // Sub-parameters: a repeat, the shifted key, the text typed.
+      {"\x1b[97;3:2u", k("Alt+A")},
+      {"\x1b[27;1:1u", kEsc},
+      {"\x1b[1078:1046;4u", k("Alt+;")},
+      {"\x1b[97;;97u", ch('a')},
+      {"\x1b[1;1:2A", k("Up")},
+      // Caps Lock and Num Lock are no modifiers; Meta counts as Alt.
+      {"\x1b[97;69u", ch(1)},      // Ctrl+A with Caps Lock: 1 + 4 + 64
+      {"\x1b[99;7u", k("Alt+C")},  // Ctrl+Alt+C is no signal
+      {"\x1b[97;33u", k("Alt+A")},
+      // F1..F12, the arrows and the editing pad keep their forms in this
+      // level; F1, F2 and F4 without a modifier lose their 1;.
+      {"\x1b[P", k("F1")},
+      {"\x1b[Q", k("F2")},
+      {"\x1b[S", k("F4")},
       {"\x1b[1;2P", k("Shift+F1")},
+      {"\x1b[1;5Q", k("Ctrl+F2")},
+      {"\x1b[1;3S", k("Alt+F4")},
+      {"\x1b[13~", k("F3")},
       {"\x1b[13;5~", k("Ctrl+F3")},
+      {"\x1b[15~", k("F5")},
       {"\x1b[21;3~", k("Alt+F10")},
+      {"\x1b[24;2~", k("Shift+F12")},
+      {"\x1b[1;3D", k("Alt+Left")},
+      {"\x1b[1;5H", k("Ctrl+Home")},
+      {"\x1b[7~", k("Home")},
+      {"\x1b[5;5~", k("Ctrl+Page Up")},
+      {"\x1b[1;3E", k("Keypad 5")},
   };
   for (const KittyCase& c : cases) {
     KeyDecoder decoder;
@@ -478,6 +535,22 @@ TEST(KeyDecoder, KittyProtocolFormsGiveTheSameKeysAsTheOlderForms) {
     // Complete at once: no timer waits for more.
     EXPECT_FALSE(decoder.deadline().has_value()) << printable(c.bytes);
   }
+}
+
+// kitty up to 0.26 sends F3 as ESC [ R, which outside the protocol can only
+// be a cursor position report: F3 once the terminal has answered the
+// protocol's question, and with a modifier (ESC [ 1 ; m R) at any time.
+TEST(KeyDecoder, KittyProtocolMakesABareCursorReportF3) {
+  KeyDecoder decoder;
+  Keys keys;
+  decoder.feed("\x1b[R\x1b[1;2R1", t0, keys);
+  EXPECT_EQ(keys, (Keys{k("Shift+F3"), ch('1')}));
+  EXPECT_FALSE(decoder.kittyProtocol());
+  decoder.feed("\x1b[?0u", t0, keys);
+  EXPECT_TRUE(decoder.kittyProtocol());
+  keys.clear();
+  decoder.feed("\x1b[R\x1b[1;5R\x1b[12;40R2", t0, keys);
+  EXPECT_EQ(keys, (Keys{k("F3"), k("Ctrl+F3"), ch('2')}));
 }
 
 // The terminal's answers to the program's queries, and the signal keys of
@@ -498,6 +571,7 @@ TEST(KeyDecoder, AnswersAndSignalKeysAreReportsNotKeys) {
       {"\x1b[99;5u", {Kind::Signal, SIGINT}},
       {"\x1b[122;5u", {Kind::Signal, SIGTSTP}},
       {"\x1b[92;5u", {Kind::Signal, SIGQUIT}},
+      {"\x1b[99;69u", {Kind::Signal, SIGINT}},  // with Caps Lock
       {"\x1bP1+r524742=382F382F38\x1b\\", {Kind::DirectColour, 1}},
       {"\x1bP1+r5463\x1b\\", {Kind::DirectColour, 1}},
       {"\x1b[0n", {Kind::Status, 0}},
@@ -541,12 +615,13 @@ TEST(KeyDecoder, KeyCutIntoASequenceEndsIt) {
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1;\r"}), (Keys{kUnknown, k("Enter")}));
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1\x1b[A"}), (Keys{kUnknown, k("Up")}));
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1bO\x1bOP"}), (Keys{k("Alt+O"), k("F1")}));
-  EXPECT_EQ(decode(Flavor::Xterm, {"\033]0;t\033a"}), (Keys{kUnknown, k("Alt+A")}));
+  // A string cut by another Esc has ended: it is dropped like a whole one.
+  EXPECT_EQ(decode(Flavor::Xterm, {"\033]0;t\033a"}), (Keys{k("Alt+A")}));
 }
 
 TEST(KeyDecoder, BracketedPasteContentIsTyped) {
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[200~1.5\r\n-2\x1b[201~"}),
-            (Keys{kUnknown, ch('1'), ch('.'), ch('5'), k("Enter"), ch('-'), ch('2'), kUnknown}));
+            (Keys{ch('1'), ch('.'), ch('5'), k("Enter"), ch('-'), ch('2')}));
 }
 
 TEST(KeyDecoder, CrLfIsOneEnter) {
@@ -638,13 +713,13 @@ TEST(KeyDecoder, AnEightBitTerminalTypesOneKeyPerByte) {
   }
 }
 
-TEST(KeyDecoder, RunawaySequencesEndAsOneKey) {
+TEST(KeyDecoder, RunawaySequencesAreDroppedWhole) {
   const std::string longOsc = "\x1b]52;c;" + std::string(100000, 'A') + "\x07";
-  EXPECT_EQ(decode(Flavor::Xterm, {longOsc + "x"}), (Keys{kUnknown, ch('x')}));
+  EXPECT_EQ(decode(Flavor::Xterm, {longOsc + "x"}), (Keys{ch('x')}));
   const std::string longCsi = "\x1b[" + std::string(10000, '1') + "~";
-  EXPECT_EQ(decode(Flavor::Xterm, {longCsi + "x"}), (Keys{kUnknown, ch('x')}));
+  EXPECT_EQ(decode(Flavor::Xterm, {longCsi + "x"}), (Keys{ch('x')}));
   const std::string manyFields = "\x1b[" + std::string(10000, ';') + "A";
-  EXPECT_EQ(decode(Flavor::Xterm, {manyFields + "x"}), (Keys{kUnknown, ch('x')}));
+  EXPECT_EQ(decode(Flavor::Xterm, {manyFields + "x"}), (Keys{ch('x')}));
 }
 
 TEST(KeyDecoder, LargePasteDecodesWhole) {
