@@ -537,6 +537,94 @@ TEST(KeyDecoder, KittyProtocolFormsGiveTheSameKeysAsTheOlderForms) {
   }
 }
 
+// The bytes kitty 0.26.5 sent for real key presses (scripts/survey-terminal-keys.sh
+// kitty, Xvfb and xdotool) with the protocol's first level pushed, as the
+// program pushes it; Num Lock was on for the later keys (129 = 1 + 128).
+TEST(KeyDecoder, KittySurveyedBytesGiveTheirKeys) {
+  struct Surveyed {
+    const char* pressed;
+    std::string bytes;
+    Key expected;
+  };
+  const Surveyed cases[] = {
+      {"F1", "\x1b[P", k("F1")},
+      {"F2", "\x1b[Q", k("F2")},
+      {"F3", "\x1b[R", k("F3")},
+      {"F4", "\x1b[S", k("F4")},
+      {"F5", "\x1b[15~", k("F5")},
+      {"F6", "\x1b[17~", k("F6")},
+      {"F7", "\x1b[18~", k("F7")},
+      {"F8", "\x1b[19~", k("F8")},
+      {"F9", "\x1b[20~", k("F9")},
+      {"F10", "\x1b[21~", k("F10")},
+      {"F11", "\x1b[23~", k("F11")},
+      {"F12", "\x1b[24~", k("F12")},
+      {"shift+F1", "\x1b[1;2P", k("Shift+F1")},
+      {"ctrl+F1", "\x1b[1;5P", k("Ctrl+F1")},
+      {"alt+F1", "\x1b[1;3P", k("Alt+F1")},
+      {"shift+F3", "\x1b[1;2R", k("Shift+F3")},
+      {"ctrl+F3", "\x1b[1;5R", k("Ctrl+F3")},
+      {"alt+F3", "\x1b[1;3R", k("Alt+F3")},
+      {"shift+F5", "\x1b[15;2~", k("Shift+F5")},
+      {"ctrl+F10", "\x1b[21;5~", k("Ctrl+F10")},
+      {"alt+F10", "\x1b[21;3~", k("Alt+F10")},
+      {"shift+F12", "\x1b[24;2~", k("Shift+F12")},
+      {"Up", "\x1b[A", k("Up")},
+      {"Down", "\x1b[B", k("Down")},
+      {"Left", "\x1b[D", k("Left")},
+      {"Right", "\x1b[C", k("Right")},
+      {"ctrl+Left", "\x1b[1;5D", k("Ctrl+Left")},
+      {"alt+Up", "\x1b[1;3A", k("Alt+Up")},
+      {"Home", "\x1b[H", k("Home")},
+      {"End", "\x1b[F", k("End")},
+      {"Prior", "\x1b[5~", k("Page Up")},
+      {"Next", "\x1b[6~", k("Page Down")},
+      {"Insert", "\x1b[2~", k("Insert")},
+      {"Delete", "\x1b[3~", k("Delete")},
+      {"ctrl+Delete", "\x1b[3;5~", k("Ctrl+Delete")},
+      {"Escape", "\x1b[27u", kEsc},
+      {"Escape, Num Lock on", "\x1b[27;129u", kEsc},
+      {"KP_0", "0", ch('0')},
+      {"KP_Enter", "\x1b[57414u", k("Enter")},
+      {"KP_Add", "+", ch('+')},
+      {"Return", "\x1b[13;129u", k("Enter")},
+      {"alt+Return", "\x1b[13;131u", k("Alt+Enter")},
+      {"Tab", "\x1b[9;129u", k("Tab")},
+      {"shift+Tab", "\x1b[9;130u", k("Shift+Tab")},
+      {"BackSpace", "\x1b[127;129u", k("Backspace")},
+      {"alt+BackSpace", "\x1b[127;131u", k("Alt+Backspace")},
+      {"alt+a", "\x1b[97;131u", k("Alt+A")},
+      {"alt+1", "\x1b[49;131u", k("Alt+1")},
+      {"alt+q", "\x1b[113;131u", k("Alt+Q")},
+      {"Cyrillic_zhe", "ж", ch(0xA6)},
+      {"alt+Cyrillic_ef", "\x1b[1092;131u", k("Alt+A")},
+  };
+  for (const Surveyed& c : cases) {
+    KeyDecoder decoder;
+    Keys keys;
+    decoder.feed("\x1b[?1u", t0, keys);  // the terminal's answer for the protocol
+    decoder.feed(c.bytes + "x", t0, keys);
+    EXPECT_EQ(keys, (Keys{c.expected, ch('x')})) << c.pressed;
+    EXPECT_FALSE(decoder.deadline().has_value()) << c.pressed;
+  }
+  using Kind = TerminalReport::Kind;
+  struct SurveyedSignal {
+    const char* pressed;
+    std::string bytes;
+    int signal;
+  };
+  for (const SurveyedSignal& c : {SurveyedSignal{"ctrl+c", "\x1b[99;133u", SIGINT},
+                                  {"ctrl+z", "\x1b[122;133u", SIGTSTP},
+                                  {"ctrl+backslash", "\x1b[92;133u", SIGQUIT}}) {
+    KeyDecoder decoder;
+    Keys keys;
+    decoder.feed(c.bytes, t0, keys);
+    EXPECT_TRUE(keys.empty()) << c.pressed;
+    EXPECT_EQ(decoder.takeReports(), (std::vector<TerminalReport>{{Kind::Signal, c.signal}}))
+        << c.pressed;
+  }
+}
+
 // kitty up to 0.26 sends F3 as ESC [ R, which outside the protocol can only
 // be a cursor position report: F3 once the terminal has answered the
 // protocol's question, and with a modifier (ESC [ 1 ; m R) at any time.
