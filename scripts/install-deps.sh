@@ -14,8 +14,8 @@ declare -A groups
 groups[build]="cmake g++ make gettext libncurses-dev"
 # Model and end-to-end tests: GoogleTest, the terminal emulator library,
 # the locale sources for the Russian test locale (localedef), xgettext and
-# msgcmp for the message check.
-groups[tests]="libgtest-dev libvterm-dev locales gettext"
+# msgcmp for the message check, GNU screen for the end-to-end run inside it.
+groups[tests]="libgtest-dev libvterm-dev locales gettext screen"
 # libFuzzer comes with clang.
 groups[fuzz]="clang-14 libclang-rt-14-dev"
 # The benchmarks: the terminal emulator and the ncursesw reference renderer.

@@ -58,10 +58,6 @@ ColorMode colorModeFor(std::string_view term, std::string_view colorterm) {
   return ColorMode::Ansi16;
 }
 
-bool TerminalProfile::multiplexer() const {
-  return term.starts_with("screen") || term.starts_with("tmux");
-}
-
 ColorMode TerminalProfile::colorMode() const {
   if (linuxConsole()) return linux_console::kColorMode;
   std::initializer_list<ColorMode> vouched = {
@@ -78,7 +74,7 @@ ColorMode TerminalProfile::colorMode() const {
   // The modes run from the deepest, so the least is the deepest vouched for.
   ColorMode mode = std::min(vouched);
   // screen passes no 24-bit colour on.
-  if (term.starts_with("screen") && mode == ColorMode::TrueColor) mode = ColorMode::Xterm256;
+  if (insideScreen() && mode == ColorMode::TrueColor) mode = ColorMode::Xterm256;
   if (mode == ColorMode::Ansi16) return colorModeFor(term, {});
   return mode;
 }

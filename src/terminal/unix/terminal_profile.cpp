@@ -17,6 +17,14 @@ bool TerminalProfile::linuxConsole() const {
   return linux_console::isTerm(term);
 }
 
+bool TerminalProfile::insideTmux() const {
+  return !tmux.empty() || term.starts_with("tmux");
+}
+
+bool TerminalProfile::insideScreen() const {
+  return !sty.empty() || (term.starts_with("screen") && tmux.empty());
+}
+
 bool TerminalProfile::emulatorMarked() const {
   for (const std::string* marker : {&xtermVersion, &vteVersion, &konsoleVersion, &mlterm,
                                     &wtSession, &termProgram, &kittyWindowId}) {
@@ -53,6 +61,8 @@ TerminalProfile profileFrom(const EnvironmentLookup& lookup, std::string codeset
   profile.wtSession = text("WT_SESSION");
   profile.termProgram = text("TERM_PROGRAM");
   profile.kittyWindowId = text("KITTY_WINDOW_ID");
+  profile.tmux = text("TMUX");
+  profile.sty = text("STY");
   return profile;
 }
 

@@ -55,6 +55,10 @@ struct TerminalProfile {
   std::string wtSession;       // WT_SESSION: Windows Terminal (under WSL)
   std::string termProgram;     // TERM_PROGRAM: iTerm.app, Apple_Terminal, WezTerm, vscode, tmux
   std::string kittyWindowId;   // KITTY_WINDOW_ID: kitty
+  // Set by the multiplexers for the programs in their windows, whatever
+  // TERM the user has set there.
+  std::string tmux;  // TMUX: tmux
+  std::string sty;   // STY: GNU screen
 
   bool linuxConsole() const;
   // An emulator of today said who it is: it shows UTF-8 whatever TERM says.
@@ -68,12 +72,19 @@ struct TerminalProfile {
   // terminal is not known to lack it.
   std::string outputCodeset() const;
   // Whether to ask for mouse reports: every terminal but the Linux console,
-  // whose mouse belongs to its own selection service.
-  bool mouseReporting() const { return !linuxConsole(); }
+  // whose mouse belongs to its own selection service, and GNU screen, which
+  // with mouse reports on holds a lone Esc until the next key and sends the
+  // two as one (Esc then 5 arrives as Alt+5).
+  bool mouseReporting() const { return !linuxConsole() && !insideScreen(); }
   TerminalFlavor keyFlavor() const { return flavorFromTerm(term); }
-  // TERM names tmux or screen, which stand between the program and the
+  // The program runs inside tmux (TMUX set, or a TERM of its own), or inside
+  // GNU screen (STY set, or a TERM of the screen family outside tmux, whose
+  // default TERM that is too).
+  bool insideTmux() const;
+  bool insideScreen() const;
+  // Inside either: a multiplexer stands between the program and the
   // terminal that shows it.
-  bool multiplexer() const;
+  bool multiplexer() const { return insideTmux() || insideScreen(); }
   // The deepest colours COLORTERM, the database, the emulators' markers or
   // TERM vouch for (colour_depth.cpp).
   ColorMode colorMode() const;

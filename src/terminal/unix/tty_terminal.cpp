@@ -140,7 +140,7 @@ void TtyTerminal::State::takeReports() {
       case TerminalReport::Kind::DirectColour:
         // The terminal itself vouches for 24-bit colours (tmux for itself
         // too); screen passes none on, whatever stands behind it.
-        if (renderer.colorMode() != ColorMode::TrueColor && !profile.term.starts_with("screen") &&
+        if (renderer.colorMode() != ColorMode::TrueColor && !profile.insideScreen() &&
             !profile.linuxConsole()) {
           frames.sendFrame(renderer.changeColorMode(ColorMode::TrueColor));
         }

@@ -29,7 +29,9 @@ TEST(TerminalProfile, TakesEachVariableFromTheEnvironment) {
                                        {"MLTERM", "3.9.3"},
                                        {"WT_SESSION", "0e9f"},
                                        {"TERM_PROGRAM", "WezTerm"},
-                                       {"KITTY_WINDOW_ID", "3"}},
+                                       {"KITTY_WINDOW_ID", "3"},
+                                       {"TMUX", "/tmp/tmux-1000/default,4242,0"},
+                                       {"STY", "4243.pts-1.host"}},
                                       "KOI8-R");
   EXPECT_EQ(p.term, "xterm-256color");
   EXPECT_EQ(p.colorterm, "truecolor");
@@ -42,6 +44,49 @@ TEST(TerminalProfile, TakesEachVariableFromTheEnvironment) {
   EXPECT_EQ(p.wtSession, "0e9f");
   EXPECT_EQ(p.termProgram, "WezTerm");
   EXPECT_EQ(p.kittyWindowId, "3");
+  EXPECT_EQ(p.tmux, "/tmp/tmux-1000/default,4242,0");
+  EXPECT_EQ(p.sty, "4243.pts-1.host");
+}
+
+// GNU screen with mouse reports on holds a lone Esc until the next key:
+// inside it the program asks for none. tmux's default TERM is of the screen
+// family too, but tmux sets TMUX.
+TEST(TerminalProfile, NoMouseReportsInsideGnuScreenNorOnTheLinuxConsole) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    bool tmux, screen, mouse;
+  };
+  const Case cases[] = {
+      {"xterm", {{"TERM", "xterm-256color"}}, false, false, true},
+      {"screen", {{"TERM", "screen"}, {"STY", "1.pts-0.h"}}, false, true, false},
+      {"screen, TERM set by the user",
+       {{"TERM", "xterm-256color"}, {"STY", "1.pts-0.h"}},
+       false,
+       true,
+       false},
+      {"screen's TERM alone", {{"TERM", "screen.xterm-256color"}}, false, true, false},
+      {"tmux, its default TERM", {{"TERM", "screen"}, {"TMUX", "/tmp/t,1,0"}}, true, false, true},
+      {"tmux, TERM set by the user",
+       {{"TERM", "xterm-256color"}, {"TMUX", "/tmp/t,1,0"}},
+       true,
+       false,
+       true},
+      {"tmux's TERM alone", {{"TERM", "tmux-256color"}}, true, false, true},
+      {"tmux inside screen",
+       {{"TERM", "screen"}, {"TMUX", "/tmp/t,1,0"}, {"STY", "1.pts-0.h"}},
+       true,
+       true,
+       false},
+      {"the Linux console", {{"TERM", "linux"}}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const TerminalProfile p = profileOf(c.env);
+    EXPECT_EQ(p.insideTmux(), c.tmux) << c.name;
+    EXPECT_EQ(p.insideScreen(), c.screen) << c.name;
+    EXPECT_EQ(p.multiplexer(), c.tmux || c.screen) << c.name;
+    EXPECT_EQ(p.mouseReporting(), c.mouse) << c.name;
+  }
 }
 
 TEST(TerminalProfile, AnEmptyEnvironmentIsALocalXtermInSixteenColours) {
@@ -183,6 +228,16 @@ TEST(TerminalProfile, TheColourDepthIsTheDeepestAnythingVouchesFor) {
        false,
        M::Ansi16},
       {"screen said direct", {{"TERM", "screen-256color"}}, 1 << 24, true, M::Xterm256},
+      {"tmux with xterm's TERM in VTE",
+       {{"TERM", "xterm-256color"}, {"TMUX", "/tmp/t,1,0"}, {"VTE_VERSION", "7200"}},
+       256,
+       false,
+       M::Xterm256},
+      {"screen with xterm's TERM",
+       {{"TERM", "xterm-256color"}, {"STY", "1.pts-0.h"}, {"COLORTERM", "truecolor"}},
+       256,
+       false,
+       M::Xterm256},
       {"the console", {{"TERM", "linux"}, {"COLORTERM", "truecolor"}}, 8, false, M::Ansi16Bold},
       {"a VT220", {{"TERM", "vt220"}}, 0, false, M::Ansi16Bold},
       {"a VT220 in VTE", {{"TERM", "vt220"}, {"VTE_VERSION", "7200"}}, 0, false, M::TrueColor},
