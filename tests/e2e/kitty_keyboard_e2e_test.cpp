@@ -53,6 +53,15 @@ TEST(KittyKeyboard, PushedOnTheAnswerAndPoppedAtTheEnd) {
   EXPECT_TRUE(pushedThenPopped(p.rawOutput()));
 }
 
+// With the protocol on, kitty sends F1 without a modifier as ESC [ P.
+TEST(KittyKeyboard, F1AloneOpensTheHelp) {
+  PtyProgram p;
+  ASSERT_TRUE(speaksKitty(p));
+  ASSERT_TRUE(opens(p, "\x1b[P", kInputHelpText));
+  ASSERT_TRUE(closes(p, "\x1b[27u", kInputHelpText));
+  EXPECT_TRUE(opens(p, "\x1b[1;5P", kInputHelpText));  // Ctrl+F1
+}
+
 TEST(KittyKeyboard, ATerminalThatOnlyAnswersTheAttributesGetsNoPush) {
   PtyProgram p;
   ASSERT_TRUE(waitsForEntry(p));
