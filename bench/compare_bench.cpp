@@ -14,6 +14,7 @@
 #include "frame_recorder.h"
 #include "session.h"
 #include "terminal/renderer.h"
+#include "terminal/unix/terminal_profile.h"
 #include "terminal/unix/terminfo.h"
 
 using namespace magcircuit;
@@ -74,9 +75,15 @@ Run runBoth(ColorNaming naming, const std::vector<RecordedFrame>& frames) {
   Run run;
   Renderer renderer(ourModeFor(naming), OutputCharset(), TermSize{});
   // Erases and repeats where the terminal database says the terminal has
-  // them, as the program itself decides.
+  // them, as the program itself decides for a terminal that has not named
+  // itself: repeats after ASCII characters only.
   const auto drawing = terminfoDrawing(kBenchTermType);
-  if (drawing) renderer.setShortcuts(drawing->backColourErase, drawing->repeatCharacter);
+  if (drawing) {
+    TerminalProfile profile;
+    profile.term = kBenchTermType;
+    profile.repeatCharacter = drawing->repeatCharacter;
+    renderer.setShortcuts(drawing->backColourErase, profile.repeatScope());
+  }
   CursesReference curses(kBenchTermType, naming);
   EmulatedScreen ourScreen(naming), cursesScreen(naming);
   run.cursesSetup = curses.setupBytes().size();

@@ -153,7 +153,7 @@ class SlowLine {
 // entry has (as the program uses them there), to go from one frame to the next.
 std::size_t bytesBetween(const Screen& from, const Screen& to) {
   Renderer renderer(ourModeFor(ColorNaming::Cube256), OutputCharset(), TermSize{});
-  renderer.setShortcuts(true, true);
+  renderer.setShortcuts(true, RepeatScope::Any);
   (void)renderer.render(from);
   return renderer.render(to).size();
 }

@@ -150,9 +150,23 @@ int Renderer::runFrom(const Screen& screen, int index) const {
   return end - index;
 }
 
+bool Renderer::repeatable(const std::string& bytes) const {
+  switch (repeats_) {
+    case RepeatScope::None:
+      return false;
+    case RepeatScope::Ascii:
+      return bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80;
+    case RepeatScope::Any:
+      return true;
+  }
+  return false;
+}
+
 int Renderer::writeRun(std::string& out, const Screen& screen, int index, Cell cell) {
+  const std::string& bytes = charset_.bytesFor(cell.ch);
+  const bool repeats = repeatable(bytes);
   int count = 1;
-  if ((eraseRuns_ && cell.ch == ' ') || repeats_) count = runFrom(screen, index);
+  if ((eraseRuns_ && cell.ch == ' ') || repeats) count = runFrom(screen, index);
   const auto remember = [this, index](int cells, Cell c) {
     for (int i = index; i < index + cells; ++i) shown_.cells[static_cast<std::size_t>(i)] = c;
   };
@@ -162,8 +176,8 @@ int Renderer::writeRun(std::string& out, const Screen& screen, int index, Cell c
     remember(count, cell);
     return count;
   }
-  out += charset_.bytesFor(cell.ch);
-  if (repeats_ && count >= kShortestRepeat) {
+  out += bytes;
+  if (repeats && count >= kShortestRepeat) {
     out += "\x1b[" + std::to_string(count - 1) + 'b';
   } else {
     count = 1;

@@ -12,6 +12,7 @@
 #include "screen/cells.h"
 #include "terminal/charset.h"
 #include "terminal/palette.h"
+#include "terminal/repeat_scope.h"
 #include "terminal/term_size.h"
 
 namespace magcircuit {
@@ -26,10 +27,12 @@ class Renderer {
 
   // What the terminal can do beyond writing cells: erase a run of cells in
   // the current background colour (back-colour-erase, with ECH), and repeat
-  // the last character (REP). Without them every cell is written.
-  void setShortcuts(bool eraseInBackground, bool repeatCharacter) {
+  // the last character (REP), ASCII characters only or any. Without them
+  // every cell is written. May change between frames (a terminal's late
+  // answer names it as one that repeats any character).
+  void setShortcuts(bool eraseInBackground, RepeatScope repeats) {
     eraseRuns_ = eraseInBackground;
-    repeats_ = repeatCharacter;
+    repeats_ = repeats;
   }
 
   // Colours are to be written another way from now on (a terminal's late
@@ -73,6 +76,8 @@ class Renderer {
   // Writes a cell and as many of the same cells after it as can go in one
   // shortcut; returns how many cells it wrote.
   int writeRun(std::string& out, const Screen& screen, int index, Cell cell);
+  // The terminal repeats this character's bytes on REP.
+  bool repeatable(const std::string& bytes) const;
   std::string gapBytes(int index, int count) const;
   void setPen(std::string& out, const Pen& pen);
   // The terminal row that shows a screen row; 0 for a spare row left out.
@@ -94,7 +99,7 @@ class Renderer {
   bool blinking_ = false;
   bool blinkVisible_ = true;
   bool eraseRuns_ = false;
-  bool repeats_ = false;
+  RepeatScope repeats_ = RepeatScope::None;
   Pen pen_{};
   int curRow_ = 0;  // the terminal's cursor, 1-based; 0 when not known
   int curCol_ = 0;

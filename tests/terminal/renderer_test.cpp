@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ class MiniTerminal {
 
   std::set<std::pair<int, int>> written;  // cells the last feed wrote a glyph into
   std::string lastGlyph_;
+  // As tmux 3.3a: a repeat after any other character than ASCII does nothing.
+  bool repeatsAsciiOnly = false;
 
  private:
   TermCell& cell(int row, int col) {
@@ -151,6 +154,7 @@ class MiniTerminal {
         break;
       case 'b':  // the last character again
         EXPECT_FALSE(lastGlyph_.empty()) << "a repeat with nothing before it";
+        if (repeatsAsciiOnly && (lastGlyph_.size() != 1 || lastGlyph_[0] & 0x80)) return;
         for (int n = param(0, 1); n > 0; --n) print(lastGlyph_);
         return;
       default:
@@ -381,7 +385,7 @@ TEST(Renderer, FramesAfterFramesLeaveTheTerminalShowingTheLastOne) {
                      (shortcuts ? " with erases and repeats" : ""));
         std::mt19937 random(7);
         Renderer r = makeRenderer(mode, size);
-        r.setShortcuts(shortcuts, shortcuts);
+        r.setShortcuts(shortcuts, shortcuts ? RepeatScope::Any : RepeatScope::None);
         MiniTerminal term(size.cols, size.rows);
         Screen screen = filled(0x1F);
         for (int frame = 0; frame < 40; ++frame) {
@@ -416,7 +420,7 @@ TEST(Renderer, RunsGoAsErasesAndRepeatsWhereTheTerminalHasThem) {
   for (ColorMode mode : kAllModes) {
     Renderer plain = makeRenderer(mode);
     Renderer quick = makeRenderer(mode);
-    quick.setShortcuts(true, true);
+    quick.setShortcuts(true, RepeatScope::Any);
     MiniTerminal term(kCols, kRows);
     const std::string bytes = quick.render(screen);
     term.feed(bytes);
@@ -430,6 +434,33 @@ TEST(Renderer, RunsGoAsErasesAndRepeatsWhereTheTerminalHasThem) {
     term.feed(change);
     expectShows(term, next);
   }
+}
+
+// Where the terminal repeats only ASCII characters (tmux 3.3a, which claims
+// xterm's description with its rep), frame lines are written out, and runs
+// of an ASCII character still go as repeats.
+TEST(Renderer, OnlyAsciiCharactersAreRepeatedWhereTheTerminalRepeatsNoOther) {
+  Screen screen = filled(0x1F);
+  for (int col = 1; col <= kCols; ++col) screen.at(5, col) = Cell{0xCD, 0x1F};  // ═
+  for (int col = 11; col <= 30; ++col) screen.at(7, col) = Cell{'a', 0x1F};
+  for (RepeatScope scope : {RepeatScope::Ascii, RepeatScope::None}) {
+    Renderer r = makeRenderer(ColorMode::TrueColor);
+    r.setShortcuts(true, scope);
+    MiniTerminal term(kCols, kRows);
+    term.repeatsAsciiOnly = true;
+    const std::string bytes = r.render(screen);
+    term.feed(bytes);
+    expectShows(term, screen);
+    EXPECT_FALSE(std::regex_search(bytes, std::regex("═\x1b\\[[0-9]+b"))) << "═ repeated";
+    EXPECT_EQ(bytes.find("a\x1b[19b") != std::string::npos, scope == RepeatScope::Ascii);
+  }
+  // The same terminal with repeats of any character loses the line.
+  Renderer any = makeRenderer(ColorMode::TrueColor);
+  any.setShortcuts(true, RepeatScope::Any);
+  MiniTerminal term(kCols, kRows);
+  term.repeatsAsciiOnly = true;
+  term.feed(any.render(screen));
+  EXPECT_EQ(term.rowText(5), "═" + std::string(kCols - 1, ' '));
 }
 
 TEST(Renderer, BlinkingCellsAloneAreRepaintedHiddenThenShown) {
@@ -468,7 +499,7 @@ TEST(Renderer, ABlinkToggleSendsTheLettersNotTheBlanksBetweenThem) {
     for (bool shortcuts : {false, true}) {
       SCOPED_TRACE(std::to_string(int(mode)) + (shortcuts ? " with erases and repeats" : ""));
       Renderer r = makeRenderer(mode);
-      r.setShortcuts(shortcuts, shortcuts);
+      r.setShortcuts(shortcuts, shortcuts ? RepeatScope::Any : RepeatScope::None);
       MiniTerminal term(kCols, kRows);
       Screen screen = filled(0x1F);
       for (std::size_t i = 0; i < text.size(); ++i)

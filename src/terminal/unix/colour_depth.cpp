@@ -3,8 +3,8 @@
 // learn of it vouches for, so that the VGA colours are shown exactly
 // wherever they can be.
 #include <algorithm>
-#include <charconv>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,17 +13,6 @@
 
 namespace magcircuit {
 namespace {
-
-// The number in a version marker ("XTerm(390)" -> 390, "7200" -> 7200), or
-// -1 when it holds none.
-int versionNumber(std::string_view marker) {
-  const std::size_t first = marker.find_first_of("0123456789");
-  int value = -1;
-  if (first != std::string_view::npos) {
-    std::from_chars(marker.data() + first, marker.data() + marker.size(), value);
-  }
-  return value;
-}
 
 // What the emulator's own markers vouch for; Ansi16 when none does. Each
 // emulator named here shows 24-bit colours since the version given.
@@ -56,6 +45,19 @@ ColorMode colorModeFor(std::string_view term, std::string_view colorterm) {
     if (term.starts_with(old)) return ColorMode::Ansi16Bold;
   }
   return ColorMode::Ansi16;
+}
+
+std::optional<ColorMode> TerminalProfile::colorModeNamed(std::string_view versionAnswer) const {
+  // Inside tmux and screen the answer is the multiplexer's own.
+  if (multiplexer() || linuxConsole()) return std::nullopt;
+  // xterm answers from patch 354 on, and shows direct colour since 331.
+  for (std::string_view name : {"XTerm(", "kitty", "foot", "WezTerm"}) {
+    if (versionAnswer.starts_with(name)) return ColorMode::TrueColor;
+  }
+  if (versionAnswer.starts_with("VTE") && versionNumber(versionAnswer) >= 3600) {
+    return ColorMode::TrueColor;
+  }
+  return std::nullopt;
 }
 
 ColorMode TerminalProfile::colorMode() const {

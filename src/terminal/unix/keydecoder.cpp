@@ -365,9 +365,13 @@ bool KeyDecoder::takeAnswer(unsigned char final) {
 }
 
 bool KeyDecoder::takeCapabilityAnswer() {
-  // 1+r name=value for a capability the terminal has, 0+r name for one it lacks.
   if (introducer_ != 'P') return false;
   const std::string_view text = stringStart_;
+  if (text.starts_with(">|")) {  // the terminal's name and version
+    reports_.push_back({TerminalReport::Kind::Version, 0, 0, std::string(text.substr(2))});
+    return true;
+  }
+  // 1+r name=value for a capability the terminal has, 0+r name for one it lacks.
   if (!text.starts_with("1+r") && !text.starts_with("0+r")) return false;
   // RGB and Tc in hexadecimal, as the query names them.
   const std::string_view name = text.substr(3);
@@ -430,7 +434,7 @@ bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
     return false;
   }
   bare_ = false;
-  constexpr std::size_t kKeptOfString = 32;
+  constexpr std::size_t kKeptOfString = 64;
   if (introducer_ == 'P' && byte != kEscByte && stringStart_.size() < kKeptOfString) {
     stringStart_ += static_cast<char>(byte);
   }

@@ -50,10 +50,15 @@ struct TerminalReport {
     Signal,            // Ctrl+C, Ctrl+Z or Ctrl+\ in the kitty protocol
     DirectColour,      // ESC P 1 + r RGB (or Tc) ESC \: 24-bit colours
     Status,            // ESC [ 0 n: the terminal has read all before the request
+    Version,           // ESC P > | name and version ESC \: the terminal names itself (XTVERSION)
   };
+  TerminalReport(Kind kind, int value = 0, int state = 0, std::string text = {})
+      : kind(kind), value(value), state(state), text(std::move(text)) {}
+
   Kind kind;
-  int value = 0;  // the flags, the mode number, the signal, the status
-  int state = 0;  // Mode: 1 set, 2 reset, 3 permanently set, 4 permanently reset, 0 unknown
+  int value;         // the flags, the mode number, the signal, the status
+  int state;         // Mode: 1 set, 2 reset, 3 permanently set, 4 permanently reset, 0 unknown
+  std::string text;  // Version: the terminal's name and version ("XTerm(379)", "kitty(0.26.5)")
   bool operator==(const TerminalReport&) const = default;
 };
 
@@ -135,10 +140,11 @@ class KeyDecoder {
   unsigned char privateMarker_ = 0;
   bool intermediate_ = false;
   int mouseBytesLeft_ = 0;
-  std::array<int, 3> mouseBytes_{};
+  std::array<int, 3> mouseBytes_{};  // an X10 report's button, column and row bytes
   std::vector<TerminalReport> reports_;
-  // The start of a device control string, enough to know a capability answer.
-  std::string stringStart_;  // an X10 report's button, column and row bytes
+  // The start of a device control string, enough to know a capability or
+  // version answer.
+  std::string stringStart_;
   char32_t utf8Code_ = 0;
   char32_t utf8Min_ = 0;
   int utf8Left_ = 0;

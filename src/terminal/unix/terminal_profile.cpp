@@ -2,6 +2,7 @@
 #include "terminal/unix/terminal_profile.h"
 
 #include <cctype>
+#include <charconv>
 
 #include "terminal/unix/linux_console.h"
 
@@ -11,6 +12,15 @@ TerminalFlavor flavorFromTerm(std::string_view term) {
   if (term.starts_with("rxvt") || term.starts_with("urxvt")) return TerminalFlavor::Rxvt;
   if (linux_console::isTerm(term)) return TerminalFlavor::LinuxConsole;
   return TerminalFlavor::Xterm;
+}
+
+int versionNumber(std::string_view text) {
+  const std::size_t first = text.find_first_of("0123456789");
+  int value = -1;
+  if (first != std::string_view::npos) {
+    std::from_chars(text.data() + first, text.data() + text.size(), value);
+  }
+  return value;
 }
 
 bool TerminalProfile::linuxConsole() const {

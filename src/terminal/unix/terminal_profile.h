@@ -6,10 +6,12 @@
 // the environment of the programs they start. Every part of a backend asks
 // the profile, none reads the environment itself.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "terminal/palette.h"
+#include "terminal/repeat_scope.h"
 
 namespace magcircuit {
 
@@ -17,6 +19,9 @@ namespace magcircuit {
 enum class TerminalFlavor { Xterm, Rxvt, LinuxConsole };
 // The family a TERM names.
 TerminalFlavor flavorFromTerm(std::string_view term);
+// The number in a version marker or answer ("XTerm(390)" -> 390, "7200" ->
+// 7200), or -1 when it holds none.
+int versionNumber(std::string_view text);
 
 // Picks the colour mode from TERM and COLORTERM alone (either may be empty).
 ColorMode colorModeFor(std::string_view term, std::string_view colorterm);
@@ -88,6 +93,13 @@ struct TerminalProfile {
   // The deepest colours COLORTERM, the database, the emulators' markers or
   // TERM vouch for (colour_depth.cpp).
   ColorMode colorMode() const;
+  // What the terminal's answer to XTVERSION (ESC [ > q) vouches for, where
+  // the environment could not say (over ssh XTERM_VERSION is not passed);
+  // nullopt when it vouches for nothing.
+  std::optional<ColorMode> colorModeNamed(std::string_view versionAnswer) const;
+  // Which characters REP may follow, from what the profile knows and from
+  // that answer, empty until it comes (repeat_scope.cpp).
+  RepeatScope repeatScope(std::string_view versionAnswer = {}) const;
 };
 
 // An environment variable's value, or nullptr when it is not set.

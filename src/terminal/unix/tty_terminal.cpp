@@ -39,11 +39,11 @@ constexpr auto kAnswersWaitAtStop = std::chrono::milliseconds(100);
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 // Asked with the first frame, never waited for: whether the terminal speaks
-// the kitty keyboard protocol, knows synchronized output (DECRQM 2026) and
-// takes 24-bit colours (XTGETTCAP RGB), fenced by the primary device
-// attributes, which every terminal answers, so that a terminal that ignores
-// the questions is known by that answer coming alone.
-constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1bP+q524742\x1b\\\x1b[c";
+// the kitty keyboard protocol, knows synchronized output (DECRQM 2026),
+// takes 24-bit colours (XTGETTCAP RGB), and who it is (XTVERSION), fenced by
+// the primary device attributes, which every terminal answers, so that a
+// terminal that ignores the questions is known by that answer coming alone.
+constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1bP+q524742\x1b\\\x1b[>q\x1b[c";
 // Synchronized output, which the frames are bracketed in where the terminal
 // knows it.
 constexpr int kSyncMode = 2026;
@@ -75,6 +75,7 @@ struct TtyTerminal::State {
   void readInput();
   void placeClicks(std::vector<Key>& decoded);
   void takeReports();
+  void terminalNamed(std::string_view versionAnswer);
   void holdDecoded(std::vector<Key>& decoded);
   void expireDecoder(TimePoint now);
   void handleSignals();
@@ -117,6 +118,16 @@ void TtyTerminal::State::takeOver() {
   if (!profile.linuxConsole()) frames.ask(kQueries);
 }
 
+// The terminal named itself: it may be one that repeats any character, or
+// an xterm reached over ssh, whose colours its environment did not tell.
+// Repeats count from the next frame on; deeper colours redraw the screen.
+void TtyTerminal::State::terminalNamed(std::string_view versionAnswer) {
+  renderer.setShortcuts(profile.backColourErase, profile.repeatScope(versionAnswer));
+  const std::optional<ColorMode> named = profile.colorModeNamed(versionAnswer);
+  // The modes run from the deepest: a smaller one is deeper.
+  if (named && *named < renderer.colorMode()) frames.sendFrame(renderer.changeColorMode(*named));
+}
+
 // Answers take effect as they come; a signal key acts as the signal the
 // terminal would have sent without the protocol, to the whole job.
 void TtyTerminal::State::takeReports() {
@@ -147,6 +158,9 @@ void TtyTerminal::State::takeReports() {
         break;
       case TerminalReport::Kind::Status:
         frames.answered(Clock::now());
+        break;
+      case TerminalReport::Kind::Version:
+        terminalNamed(report.text);
         break;
       case TerminalReport::Kind::DeviceAttributes:
         break;
@@ -319,7 +333,7 @@ TtyTerminal::TtyTerminal(TtyOptions options) : state_(std::make_unique<State>(st
     if (auto probe = linuxModifierProbe(s.in)) s.decoder.setModifierProbe(std::move(probe));
   }
   if (auto table = singleByteInput(s.profile.outputCodeset())) s.decoder.setSingleByteInput(*table);
-  s.renderer.setShortcuts(s.profile.backColourErase, s.profile.repeatCharacter);
+  s.renderer.setShortcuts(s.profile.backColourErase, s.profile.repeatScope());
 }
 
 TtyTerminal::~TtyTerminal() {

@@ -663,6 +663,9 @@ TEST(KeyDecoder, AnswersAndSignalKeysAreReportsNotKeys) {
       {"\x1bP1+r524742=382F382F38\x1b\\", {Kind::DirectColour, 1}},
       {"\x1bP1+r5463\x1b\\", {Kind::DirectColour, 1}},
       {"\x1b[0n", {Kind::Status, 0}},
+      {"\x1bP>|XTerm(379)\x1b\\", {Kind::Version, 0, 0, "XTerm(379)"}},
+      {"\x1bP>|kitty(0.26.5)\x1b\\", {Kind::Version, 0, 0, "kitty(0.26.5)"}},
+      {"\x1bP>|tmux 3.3a\x1b\\", {Kind::Version, 0, 0, "tmux 3.3a"}},
       {"\x1b[3n", {Kind::Status, 3}},
   };
   for (const ReportCase& c : cases) {

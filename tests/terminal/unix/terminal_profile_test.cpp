@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace magcircuit {
@@ -267,6 +268,98 @@ TEST(Palette, TheColourModeComesFromTermAndColorterm) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(colorModeFor(c.term, c.colorterm), c.mode) << c.term << " " << c.colorterm;
+  }
+}
+
+// REP only after ASCII where the database lists rep, after any character
+// only where the terminal named itself as one that repeats any, never
+// beyond ASCII inside tmux or screen (tmux 3.3a repeats "A" but not "═").
+TEST(TerminalProfile, RepeatsBeyondAsciiOnlyWhereTheTerminalNamedItselfAsOneThatRepeatsThem) {
+  using S = RepeatScope;
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    const char* versionAnswer;
+    bool rep;
+    RepeatScope scope;
+  };
+  const Case cases[] = {
+      {"no rep in the database",
+       {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}},
+       "",
+       false,
+       S::None},
+      {"a TERM of xterm's alone", {{"TERM", "xterm-256color"}}, "", true, S::Ascii},
+      {"xterm repeats below 256 only",
+       {{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}},
+       "XTerm(379)",
+       true,
+       S::Ascii},
+      {"kitty's marker", {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}}, "", true, S::Any},
+      {"kitty over ssh, by its TERM", {{"TERM", "xterm-kitty"}}, "", true, S::Any},
+      {"kitty named in its answer", {{"TERM", "xterm-256color"}}, "kitty(0.26.5)", true, S::Any},
+      {"foot", {{"TERM", "foot"}}, "", true, S::Any},
+      {"foot named", {{"TERM", "xterm-256color"}}, "foot(1.13.1)", true, S::Any},
+      {"WezTerm", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}}, "", true, S::Any},
+      {"WezTerm named", {{"TERM", "xterm-256color"}}, "WezTerm 20230712-072601", true, S::Any},
+      {"alacritty", {{"TERM", "alacritty"}}, "", true, S::Any},
+      {"VTE of 0.70", {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}}, "", true, S::Any},
+      {"VTE before 0.52",
+       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "5003"}},
+       "",
+       true,
+       S::Ascii},
+      {"tmux named in its answer",
+       {{"TERM", "xterm-256color"}, {"TMUX", "/tmp/t,1,0"}},
+       "tmux 3.3a",
+       true,
+       S::Ascii},
+      {"tmux in kitty", {{"TERM", "tmux-256color"}, {"KITTY_WINDOW_ID", "1"}}, "", true, S::Ascii},
+      {"screen in kitty",
+       {{"TERM", "xterm-kitty"}, {"STY", "1.pts-0.h"}},
+       "kitty(0.26.5)",
+       true,
+       S::Ascii},
+      {"an unknown name", {{"TERM", "xterm-256color"}}, "Something 1.0", true, S::Ascii},
+  };
+  for (const Case& c : cases) {
+    TerminalProfile p = profileOf(c.env);
+    p.repeatCharacter = c.rep;
+    EXPECT_EQ(p.repeatScope(c.versionAnswer), c.scope) << c.name;
+  }
+}
+
+// An xterm reached over ssh has no XTERM_VERSION and does not answer the
+// capability query for RGB; its answer to XTVERSION names it, and xterm
+// shows direct colour since patch 331 (it answers XTVERSION from 354 on).
+TEST(TerminalProfile, TheTerminalsOwnNameVouchesForItsColours) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    const char* versionAnswer;
+    std::optional<ColorMode> mode;
+  };
+  const Case cases[] = {
+      {"xterm over ssh",
+       {{"TERM", "xterm"}, {"SSH_CONNECTION", "a 1 b 22"}},
+       "XTerm(379)",
+       ColorMode::TrueColor},
+      {"kitty", {{"TERM", "xterm-256color"}}, "kitty(0.26.5)", ColorMode::TrueColor},
+      {"VTE", {{"TERM", "xterm-256color"}}, "VTE(7600)", ColorMode::TrueColor},
+      {"no answer", {{"TERM", "xterm"}}, "", std::nullopt},
+      {"an unknown name", {{"TERM", "xterm"}}, "Something 1.0", std::nullopt},
+      {"tmux answers for itself",
+       {{"TERM", "screen"}, {"TMUX", "/tmp/t,1,0"}},
+       "tmux 3.3a",
+       std::nullopt},
+      {"xterm behind screen",
+       {{"TERM", "screen"}, {"STY", "1.pts-0.h"}},
+       "XTerm(379)",
+       std::nullopt},
+      {"the Linux console", {{"TERM", "linux"}}, "XTerm(379)", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(profileOf(c.env).colorModeNamed(c.versionAnswer), c.mode) << c.name;
   }
 }
 
