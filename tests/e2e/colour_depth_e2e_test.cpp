@@ -59,5 +59,23 @@ TEST(ColourDepth, ALateAnswerRepaintsInExactColours) {
   EXPECT_TRUE(finishChosen(p));
 }
 
+// Over ssh XTERM_VERSION is not passed, and xterm does not answer the
+// capability query; its answer to XTVERSION names it, and the screen is
+// drawn again in the VGA colours. The answer is no key.
+TEST(ColourDepth, AnXtermOverSshNamedByItsVersionAnswerGetsTheVgaColours) {
+  PtyProgram p(RunOptions()
+                   .withTerm("xterm")
+                   .withEnv("SSH_CONNECTION", "10.0.0.1 50022 10.0.0.2 22")
+                   .withVersionAnswer("XTerm(379)"));
+  ASSERT_TRUE(waitsForEntry(p));
+  EXPECT_NE(p.rawOutput().find("\x1b[>q"), std::string::npos) << "not asked";
+  EXPECT_TRUE(p.waitUntil([&p](const TermScreen&) {
+    return p.rawOutput().find(kVgaBlueBackground) != std::string::npos;
+  }));
+  ASSERT_TRUE(p.settle());
+  EXPECT_TRUE(p.screen().rowAttrIs(4, 1, 80, kWhiteOnBlue)) << p.screen().dumpAttrs(4, 4);
+  EXPECT_EQ(p.rowText(kEntryRow, kEntryCol, kEntryCol + 1), std::string(kEntryMarker) + " ");
+}
+
 }  // namespace
 }  // namespace magcircuit::e2e

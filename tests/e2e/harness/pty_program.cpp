@@ -23,6 +23,7 @@ namespace magcircuit::e2e {
 
 PtyProgram::PtyProgram(const RunOptions& options)
     : screen_(std::make_unique<TermScreen>(options.cols, options.rows)) {
+  if (options.quirks.any()) screen_->setQuirks(options.quirks);
   try {
     start(options);
   } catch (...) {

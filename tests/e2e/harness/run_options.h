@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/harness/emulator_quirks.h"
+
 #ifndef MAGCIRCUIT_BINARY
 #define MAGCIRCUIT_BINARY "magcircuit"
 #endif
@@ -28,6 +30,8 @@ struct RunOptions {
   // Sends the child's stderr to a pipe (read with stderrText()) instead of
   // the terminal.
   bool captureStderr = false;
+  // How the emulated terminal differs from the emulator library.
+  EmulatorQuirks quirks;
 
   // Chained setters, e.g. RunOptions().withTerm("xterm").withSize(100, 30)
   // (designated initialisers with fields left out draw compiler warnings).
@@ -50,6 +54,14 @@ struct RunOptions {
   }
   RunOptions& withArgs(std::vector<std::string> a) {
     args = std::move(a);
+    return *this;
+  }
+  RunOptions& withAsciiOnlyRepeats() {
+    quirks.repeatsAsciiOnly = true;
+    return *this;
+  }
+  RunOptions& withVersionAnswer(std::string answer) {
+    quirks.versionAnswer = std::move(answer);
     return *this;
   }
   RunOptions& withStderrCaptured() {

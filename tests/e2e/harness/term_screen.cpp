@@ -40,6 +40,7 @@ struct TermScreen::Impl {
   VTermScreen* screen = nullptr;
   VTermScreenCallbacks callbacks{};
   DecModeTracker modes;
+  std::optional<QuirksFilter> quirks;
   std::string replies;
   int bells = 0;
 
@@ -67,7 +68,16 @@ TermScreen::~TermScreen() {
   vterm_free(impl_->vt);
 }
 
+void TermScreen::setQuirks(const EmulatorQuirks& quirks) {
+  impl_->quirks.emplace(quirks);
+}
+
 void TermScreen::feed(std::string_view bytes) {
+  std::string passed;
+  if (impl_->quirks) {
+    passed = impl_->quirks->pass(bytes, impl_->replies);
+    bytes = passed;
+  }
   impl_->modes.feed(bytes);
   vterm_input_write(impl_->vt, bytes.data(), bytes.size());
   vterm_screen_flush_damage(impl_->screen);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "e2e/harness/colours.h"
+#include "e2e/harness/emulator_quirks.h"
 
 namespace magcircuit::e2e {
 
@@ -42,6 +43,9 @@ class TermScreen {
 
   // Bytes the program wrote, in order; sequences may be cut anywhere.
   void feed(std::string_view bytes);
+  // From now on the terminal differs from the library's so (see
+  // emulator_quirks.h).
+  void setQuirks(const EmulatorQuirks& quirks);
   void resize(int cols, int rows);
   // Answers the terminal owes the program (cursor position reports and the
   // like); taken out, so each answer is returned once.
