@@ -37,6 +37,23 @@ DWORD waitTimeout(std::optional<TimePoint> due) {
   return ms ? static_cast<DWORD>(*ms) : INFINITE;
 }
 
+// Some consoles take ENABLE_VIRTUAL_TERMINAL_PROCESSING and then write the
+// sequences out as text (Wine 8 does). A cursor movement written into a
+// buffer that is never shown tells, by where the cursor stands after it,
+// without anything stray reaching the user's screen.
+bool sequencesWork(ConsoleApi& console) {
+  const HANDLE probe = console.createBuffer();
+  if (probe == nullptr) return false;
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  // Row 2, column 3 (0-based 1 and 2): within any buffer a console gives.
+  const bool moved = console.setOutputMode(probe, kSequenceOutputMode) &&
+                     console.writeText(probe, L"\x1b[2;3H") && console.getInfo(probe, info) &&
+                     info.dwCursorPosition.X == 2 && info.dwCursorPosition.Y == 1;
+  console.closeBuffer(probe);
+  return moved;
+}
+
 TermSize windowSize(const SMALL_RECT& window) {
   return TermSize{window.Right - window.Left + 1, window.Bottom - window.Top + 1};
 }
@@ -88,7 +105,8 @@ struct ConsoleTerminal::State {
 };
 
 void ConsoleTerminal::State::chooseOutput() {
-  sequences = !options.cellsOnly && console.setOutputMode(takeover.buffer(), kSequenceOutputMode);
+  sequences = !options.cellsOnly && sequencesWork(console) &&
+              console.setOutputMode(takeover.buffer(), kSequenceOutputMode);
   if (!sequences) console.setOutputMode(takeover.buffer(), kCellOutputMode);
   if (sequences) {
     renderer.emplace(ColorMode::TrueColor, OutputCharset(), windowSize(currentWindow()),

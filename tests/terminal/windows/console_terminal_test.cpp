@@ -114,6 +114,30 @@ TEST(ConsoleTerminal, TheProgramDrawsOnABufferOfItsOwnOf80x25InTheVgaColours) {
   }
 }
 
+// Wine 8 takes ENABLE_VIRTUAL_TERMINAL_PROCESSING and writes the sequences
+// out as text. A cursor movement in a buffer never shown tells it, and the
+// screen then goes as cells; the user's screen and the program's own buffer
+// never see the test.
+TEST(ConsoleTerminal, AConsoleThatTakesSequencesWithoutDoingThemGetsCells) {
+  for (bool does : {true, false}) {
+    SCOPED_TRACE(does ? "sequences done" : "sequences written out as text");
+    FakeConsole c;
+    c.doesSequences = does;
+    ConsoleTerminal t(c, nullptr, {});
+    EXPECT_EQ(t.usesSequences(), does);
+    t.present(blueScreen());
+    if (!does) {
+      EXPECT_EQ(c.cellAt(1, 1).Attributes, 0x1F) << "the screen written as cells";
+      EXPECT_EQ(c.shown().text.find(L'\x1b'), std::wstring::npos);
+    }
+    EXPECT_EQ(c.user().text, L"");
+    // Only the program's own buffer and the user's stay open.
+    int open = 0;
+    for (const auto& [handle, buffer] : c.buffers) open += buffer.open;
+    EXPECT_EQ(open, 2);
+  }
+}
+
 TEST(ConsoleTerminal, EveryWayOutGivesTheConsoleBackAsTheUserHadIt) {
   for (bool sequences : {true, false}) {
     SCOPED_TRACE(sequences ? "sequences" : "cells");

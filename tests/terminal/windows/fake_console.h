@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cwchar>
 #include <deque>
 #include <map>
 #include <ostream>
@@ -41,6 +42,7 @@ class FakeConsole final : public wincon::ConsoleApi {
     CONSOLE_CURSOR_INFO cursor{25, TRUE};
     WORD attributes = 0x07;
     std::wstring text;  // everything written at the cursor
+    COORD cursorAt{0, 0};
     bool open = true;
   };
   // Thrown when the program would wait with nothing to come.
@@ -58,6 +60,9 @@ class FakeConsole final : public wincon::ConsoleApi {
                     ENABLE_INSERT_MODE | ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS;
   HANDLE active = nullptr;
   bool acceptsSequences = true;  // ENABLE_VIRTUAL_TERMINAL_PROCESSING is taken
+  // ... and the sequences are done; false: written out as text, as Wine 8
+  // does (only a cursor movement ESC [ row ; col H is done here).
+  bool doesSequences = true;
   bool givesBuffers = true;
   bool userInfoFails = false;  // GetConsoleScreenBufferInfoEx on the user's buffer
   DWORD processes = 1;
@@ -131,6 +136,7 @@ class FakeConsole final : public wincon::ConsoleApi {
     info.dwSize = b.size;
     info.srWindow = b.window;
     info.wAttributes = b.attributes;
+    info.dwCursorPosition = b.cursorAt;
     info.dwMaximumWindowSize = b.size;
     std::copy(colors.begin(), colors.end(), info.ColorTable);
     return true;
@@ -182,7 +188,17 @@ class FakeConsole final : public wincon::ConsoleApi {
     return true;
   }
   bool writeText(HANDLE buffer, std::wstring_view text) override {
-    buffers.at(buffer).text += text;
+    Buffer& b = buffers.at(buffer);
+    b.text += text;
+    int row = 0, col = 0;
+    const bool doneAsSequences =
+        (b.outputMode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) && doesSequences;
+    if (doneAsSequences &&
+        std::swscanf(std::wstring(text).c_str(), L"\x1b[%d;%dH", &row, &col) == 2) {
+      b.cursorAt = COORD{static_cast<SHORT>(col - 1), static_cast<SHORT>(row - 1)};
+    } else if (!doneAsSequences) {
+      b.cursorAt.X = static_cast<SHORT>(b.cursorAt.X + text.size());
+    }
     return true;
   }
   void readInput(std::vector<INPUT_RECORD>& out) override {
