@@ -2,9 +2,12 @@
 // magcircuit.exe under Wine in a pseudo-terminal: the first screen, a few
 // values, the help, the end through F10 and Enter, and the wait for a key
 // in a console of the program's own (Wine gives every program one). Wine's
-// console takes virtual-terminal sequences without drawing them, so the
-// program writes console cells here, which Wine's console turns into the
-// terminal's sequences. Real Windows consoles are not covered by this.
+// console takes virtual-terminal sequences without drawing them; the
+// program finds that out by itself in a buffer never shown and writes
+// console cells, which Wine's console turns into the terminal's sequences.
+// Each test runs without MAGCIRCUIT_LEGACY_CONSOLE and with it; a whole
+// calculation without it is cell for cell what the Unix build shows. Real
+// Windows consoles are not covered by this.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,11 +29,19 @@ namespace {
 constexpr Ms kWineStart{60000};
 constexpr Ms kWineStep{30000};
 
-RunOptions underWine() {
-  RunOptions options = RunOptions().withEnv("MAGCIRCUIT_LEGACY_CONSOLE", "1");
+// With MAGCIRCUIT_LEGACY_CONSOLE=1, or left to find the console's ways.
+RunOptions underWine(bool legacyVariable) {
+  RunOptions options;
+  if (legacyVariable) options.withEnv("MAGCIRCUIT_LEGACY_CONSOLE", "1");
   options.program = MAGCIRCUIT_WINE_RUN;
   options.args = {MAGCIRCUIT_WINDOWS_EXE};
   return options;
+}
+
+class WineSmoke : public ::testing::TestWithParam<bool> {};
+
+std::string variableName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "WithTheLegacyConsoleVariable" : "WithoutTheVariable";
 }
 
 // Waits until the predicate holds and drawing has stopped.
@@ -76,8 +87,8 @@ bool rowHas(PtyProgram& program, int row, std::string_view text) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
-  PtyProgram program(underWine());
+TEST_P(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
+  PtyProgram program(underWine(GetParam()));
   ASSERT_TRUE(showsInRow(program, kEntryRow, std::string(kEntryMarker), kWineStart));
   EXPECT_EQ(program.rowText(1, 1, 12), kHelpKeyLabel);
   EXPECT_EQ(program.rowText(1, 13, 66), kTitle);
@@ -118,8 +129,8 @@ TEST(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
 
 // The pseudo-terminal turns Ctrl+C into a signal, which Wine hands to the
 // program as the console's Ctrl+C event.
-TEST(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
-  PtyProgram program(underWine());
+TEST_P(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
+  PtyProgram program(underWine(GetParam()));
   ASSERT_TRUE(showsInRow(program, kEntryRow, std::string(kEntryMarker), kWineStart));
   for (const char* value : {"1", "2", "3", "4", "5", "6"}) {
     program.send(value);
@@ -138,6 +149,56 @@ TEST(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
   program.send(" ");
   // STATUS_CONTROL_C_EXIT, 0xC000013A, as far as a Unix exit status holds it.
   EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0x3A)) << program.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, WineSmoke, ::testing::Bool(), variableName);
+
+// The cell's character and colours, with Wine's console's way with black
+// (left as the terminal's own background) and grey (its own foreground)
+// taken as what they stand for.
+std::string shownCell(const CellView& cell) {
+  const int fg = cell.fg == kDefaultColour ? 7 : cell.fg;
+  const int bg = cell.bg == kDefaultColour ? 0 : cell.bg;
+  return cell.ch + " " + std::to_string(fg) + "/" + std::to_string(bg);
+}
+
+// The first cell where the two screens differ (rows first..last), or "".
+std::string firstDifference(const PtyProgram& wine, const PtyProgram& unix, int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      const std::string a = shownCell(wine.cellAt(row, col));
+      const std::string b = shownCell(unix.cellAt(row, col));
+      if (a != b)
+        return "row " + std::to_string(row) + " col " + std::to_string(col) + ": " + a + " for " +
+               b;
+    }
+  }
+  return "";
+}
+
+// A whole calculation typed ahead at once into both builds: the data, the
+// approximations, the fluxes of rows 2 to 5 read off the steel curve of
+// calculation_e2e_test.cpp at the voltages those rows show, then Space.
+const std::string kCalculation =
+    valuesEntered({"1200",  "6",     "0",     "5",     "400",   "3",     "250",   "1.500",
+                   "-200",  "-1.37", "-50",   "-.600", "1.227", "-1.00", "-.244", "1.100",
+                   "-.868", "-.205", "1.052", "-.821", "-.218", "1.031", "-.807", "-.205"}) +
+    std::string(keys::Space);
+
+TEST(WineSmokeAgainstUnix, TheFirstScreenAndAWholeCalculationAreCellExact) {
+  PtyProgram wine(underWine(false));
+  PtyProgram unix;
+  ASSERT_TRUE(showsInRow(wine, kEntryRow, std::string(kEntryMarker), kWineStart));
+  ASSERT_TRUE(waitsForEntry(unix));
+  EXPECT_EQ(firstDifference(wine, unix, 1, kRows), "") << wine.dump();
+  wine.send(kCalculation);
+  unix.send(kCalculation);
+  ASSERT_TRUE(unix.waitForText(25, kCalculationEndedText)) << unix.dump();
+  ASSERT_TRUE(showsInRow(wine, 25, kCalculationEndedText));
+  ASSERT_TRUE(unix.settle());
+  // The status line blinks, each build in its own phase: its text only.
+  EXPECT_EQ(firstDifference(wine, unix, 1, kRows - 1), "") << wine.dump();
+  EXPECT_EQ(wine.rowText(kRows), unix.rowText(kRows));
 }
 
 }  // namespace
