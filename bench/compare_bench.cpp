@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "curses_reference.h"
@@ -71,18 +72,19 @@ struct Run {
 
 // curses refreshes only where our renderer sent a frame; both outputs go
 // through an emulator that must then show the frame.
-Run runBoth(ColorNaming naming, const std::vector<RecordedFrame>& frames) {
+Run runBoth(ColorNaming naming, const std::vector<RecordedFrame>& frames,
+            std::string_view versionAnswer) {
   Run run;
   Renderer renderer(ourModeFor(naming), OutputCharset(), TermSize{});
   // Erases and repeats where the terminal database says the terminal has
-  // them, as the program itself decides for a terminal that has not named
-  // itself: repeats after ASCII characters only.
+  // them, as the program itself decides: repeats after ASCII characters
+  // only, unless the terminal has named itself as one that repeats any.
   const auto drawing = terminfoDrawing(kBenchTermType);
   if (drawing) {
     TerminalProfile profile;
     profile.term = kBenchTermType;
     profile.repeatCharacter = drawing->repeatCharacter;
-    renderer.setShortcuts(drawing->backColourErase, profile.repeatScope());
+    renderer.setShortcuts(drawing->backColourErase, profile.repeatScope(versionAnswer));
   }
   CursesReference curses(kBenchTermType, naming);
   EmulatedScreen ourScreen(naming), cursesScreen(naming);
@@ -102,8 +104,8 @@ Run runBoth(ColorNaming naming, const std::vector<RecordedFrame>& frames) {
 }
 
 bool compare(const char* title, ColorNaming naming, const Session& session,
-             const std::vector<RecordedFrame>& frames) {
-  const Run run = runBoth(naming, frames);
+             const std::vector<RecordedFrame>& frames, std::string_view versionAnswer = {}) {
+  const Run run = runBoth(naming, frames, versionAnswer);
   std::printf("  %s:\n", title);
   for (const Scenario& s : scenarios(session, frames)) {
     const double ours = average(run.ours, s.ranges);
@@ -132,6 +134,9 @@ int main() {
                 ColorNaming::Cube256, session, frames);
     exact &= compare("colours as the terminal's own 16 (our 16-colour mode)",
                      ColorNaming::Palette16, session, frames);
+    exact &=
+        compare("256-colour entries, a terminal named as one that repeats any character (kitty)",
+                ColorNaming::Cube256, session, frames, "kitty(0.26.5)");
     // Byte counts of screens that were not drawn right compare nothing.
     if (!exact) return 1;
   } catch (const std::exception& e) {

@@ -123,6 +123,14 @@ long statusField(pid_t pid, std::string_view name) {
   return -1;
 }
 
+// The machine's load average over the last minute, as /proc/loadavg gives it.
+std::string loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string oneMinute;
+  file >> oneMinute;
+  return oneMinute.empty() ? std::string("(unknown)") : oneMinute;
+}
+
 long contextSwitches(pid_t pid) {
   return statusField(pid, "voluntary_ctxt_switches") +
          statusField(pid, "nonvoluntary_ctxt_switches");
@@ -311,8 +319,8 @@ void finalPromptIdle(const Expected& expected) {
   const double cpu = double(cpuNanoseconds(w.child.pid()) - cpu0) / 1e9;
   std::printf(
       "  idle CPU at the final prompt (blinking text): %.4f %% of one core over %.1f s, "
-      "%.1f bytes per second sent\n",
-      100.0 * cpu / seconds, seconds, double(bytes) / seconds);
+      "%.1f bytes per second sent, at a load average of %s\n",
+      100.0 * cpu / seconds, seconds, double(bytes) / seconds, loadAverage().c_str());
 }
 
 // 100 MB of digits pasted at the first screen, written from a thread of its
