@@ -72,7 +72,7 @@ struct TtyTerminal::State {
 
   void takeOver();
   std::vector<int> takeSignals();
-  void readInput();
+  void readInput(short readyEvents = 0);
   void placeClicks(std::vector<Key>& decoded);
   void takeReports();
   void terminalNamed(std::string_view versionAnswer);
@@ -202,20 +202,24 @@ void TtyTerminal::State::awaitAnswers(Clock::duration longest) {
 
 // Reads what the terminal has sent, a bounded amount per call so that a
 // flood of input cannot keep the program from its work and its signals;
-// a signal's note is looked at on the way.
-void TtyTerminal::State::readInput() {
+// a signal's note is looked at on the way. `readyEvents`: what a wait has
+// just seen of the input, so the first read needs no look of its own.
+void TtyTerminal::State::readInput(short readyEvents) {
   char buffer[kReadBytes];
   std::vector<Key> decoded;
   for (int reads = 0; reads < kReadsPerCall; ++reads) {
-    pollfd fds[2] = {{in, POLLIN, 0}, {signals::pipeFd(), POLLIN, 0}};
-    if (::poll(fds, 2, 0) <= 0) return;
-    if (fds[1].revents & POLLIN) handleSignals();
-    if (!(fds[0].revents & POLLIN)) {
-      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) output.setGone();
+    short events = reads == 0 ? readyEvents : 0;
+    if (events == 0) {
+      pollfd fds[2] = {{in, POLLIN, 0}, {signals::pipeFd(), POLLIN, 0}};
+      if (::poll(fds, 2, 0) <= 0) return;
+      if (fds[1].revents & POLLIN) handleSignals();
+      events = fds[0].revents;
+    }
+    if (!(events & POLLIN)) {
+      if (events & (POLLHUP | POLLERR | POLLNVAL)) output.setGone();
       return;
     }
-    const std::optional<std::string_view> read =
-        readTerminal(in, fds[0].revents, buffer, sizeof buffer);
+    const std::optional<std::string_view> read = readTerminal(in, events, buffer, sizeof buffer);
     if (!read) output.setGone();
     if (!read || read->empty()) return;
     // Decoded a slice at a time, so that a read of pasted text never
@@ -227,6 +231,9 @@ void TtyTerminal::State::readInput() {
       takeReports();
       holdDecoded(decoded);
     }
+    // A read short of the buffer took all there was; what comes after wakes
+    // the next wait (an answer or a key costs one look and one read).
+    if (bytes.size() < sizeof buffer) return;
   }
 }
 
@@ -308,7 +315,7 @@ void TtyTerminal::State::waitOnce(std::optional<TimePoint> until) {
   const int ready = ::poll(fds, 2, pollTimeout(earliest(until, nextTimer())));
   if (ready < 0 && errno != EINTR) output.setGone();
   if (fds[1].revents & POLLIN) handleSignals();
-  if (fds[0].revents != 0) readInput();  // a hang-up is seen there too
+  if (fds[0].revents != 0) readInput(fds[0].revents);  // a hang-up is seen there too
   runTimers(Clock::now());
 }
 
