@@ -9,14 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_shortcuts.h"
 #include "curses_reference.h"
 #include "emulated_screen.h"
 #include "frame_bytes.h"
 #include "frame_recorder.h"
 #include "session.h"
 #include "terminal/renderer.h"
-#include "terminal/unix/terminal_profile.h"
-#include "terminal/unix/terminfo.h"
 
 using namespace magcircuit;
 using namespace magcircuit::bench;
@@ -79,13 +78,7 @@ Run runBoth(ColorNaming naming, const std::vector<RecordedFrame>& frames,
   // Erases and repeats where the terminal database says the terminal has
   // them, as the program itself decides: repeats after ASCII characters
   // only, unless the terminal has named itself as one that repeats any.
-  const auto drawing = terminfoDrawing(kBenchTermType);
-  if (drawing) {
-    TerminalProfile profile;
-    profile.term = kBenchTermType;
-    profile.repeatCharacter = drawing->repeatCharacter;
-    renderer.setShortcuts(drawing->backColourErase, profile.repeatScope(versionAnswer));
-  }
+  takeProgramShortcuts(renderer, versionAnswer);
   CursesReference curses(kBenchTermType, naming);
   EmulatedScreen ourScreen(naming), cursesScreen(naming);
   run.cursesSetup = curses.setupBytes().size();

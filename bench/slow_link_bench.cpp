@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_shortcuts.h"
 #include "emulated_screen.h"
 #include "frame_recorder.h"
 #include "pty_child.h"
@@ -153,7 +154,7 @@ class SlowLine {
 // entry has (as the program uses them there), to go from one frame to the next.
 std::size_t bytesBetween(const Screen& from, const Screen& to) {
   Renderer renderer(ourModeFor(ColorNaming::Cube256), OutputCharset(), TermSize{});
-  renderer.setShortcuts(true, RepeatScope::Any);
+  takeProgramShortcuts(renderer);
   (void)renderer.render(from);
   return renderer.render(to).size();
 }
