@@ -5,6 +5,8 @@
 // back cell by cell, colours included. Its parts, one job each:
 //
 //   harness/term_screen.h    the emulated terminal and its cells
+//   harness/emulator_quirks.h  where a real terminal differs from it (REP
+//                            after ASCII only, an XTVERSION answer)
 //   harness/colours.h        terminal colours as DOS colour numbers
 //   harness/dec_modes.h      cursor and alternate screen off the byte stream
 //   harness/pty_program.h    the program in a pseudo-terminal, its waits
