@@ -85,6 +85,7 @@ void logBranchTaken(Program& p, int i, float voltage, float typedFlux) {
   BranchRowValues& branch = p.log.pendingRow.branches[static_cast<std::size_t>(i)];
   branch.voltage = voltage;
   branch.flux = typedFlux;
+  branch.fluxWebers = p.calc.Flux[i];
 }
 
 void logRowComplete(Program& p, int n) {
@@ -93,8 +94,12 @@ void logRowComplete(Program& p, int n) {
   TableRowValues row = p.log.pendingRow;
   row.number = n;
   if (n > 1) {
-    for (int i = 1; i <= 3; ++i)
-      row.branches[static_cast<std::size_t>(i)].error = p.calc.BranchError[i];
+    row.nodeVoltage = p.calc.NodeVoltage;
+    for (int i = 1; i <= 3; ++i) {
+      BranchRowValues& branch = row.branches[static_cast<std::size_t>(i)];
+      branch.error = p.calc.BranchError[i];
+      branch.nextVoltage = p.calc.NewBranchVoltage[i];
+    }
   }
   calculation->rows.push_back(row);
   p.log.pendingRow = TableRowValues{};
@@ -110,10 +115,13 @@ void logCalculationEnded(Program& p, CalculationState how) {
     const CalcState& c = p.calc;
     TableRowValues result;
     result.number = p.state.IterationNo;
+    result.nodeVoltage = c.NodeVoltage;
     for (int j = 1; j <= 3; ++j) {
       BranchRowValues& branch = result.branches[static_cast<std::size_t>(j)];
       branch.voltage = c.NewBranchVoltage[j];
       branch.flux = static_cast<float>(1000.0 * c.Flux[j]);
+      branch.fluxWebers = c.Flux[j];
+      branch.nextVoltage = c.NewBranchVoltage[j];
       branch.error = c.PrevBranchError[j];
     }
     calculation->resultRow = result;

@@ -16,14 +16,17 @@ namespace magcircuit {
 
 // One branch in one table row, in the table's units.
 struct BranchRowValues {
-  float voltage = 0;  // Um as the row showed it (typed in row 1)
-  float flux = 0;     // flux x 1000 as typed (as shown in the result row)
-  float error = 0;    // percent; rows 2 to 8 only
+  float voltage = 0;      // Um as the row showed it (typed in row 1)
+  float flux = 0;         // flux x 1000 as typed (as shown in the result row)
+  float fluxWebers = 0;   // the flux the calculation took, in webers
+  float error = 0;        // percent; rows 2 to 8 only
+  float nextVoltage = 0;  // rows 2 to 8: the new voltage the row's step computed
 };
 
 struct TableRowValues {
   int number = 0;                             // table row 1..8
   std::array<BranchRowValues, 4> branches{};  // branches 1..3
+  float nodeVoltage = 0;                      // rows 2 to 8: the node voltage of the row's step
 };
 
 enum class CalculationState {

@@ -7,6 +7,7 @@
 
 #include "entry/decimal_conversion.h"
 #include "report/work_record.h"
+#include "report/calculation_result.h"
 
 namespace magcircuit {
 namespace {
@@ -27,20 +28,6 @@ std::string_view stateText(CalculationState state) {
       return "не окончен (деление на ноль или переполнение)";
   }
   return "";
-}
-
-// How a calculation ended, on its last line in the table of values.
-std::string_view endText(CalculationState state) {
-  switch (state) {
-    case CalculationState::EndedBySpace:
-      return "пробел";
-    case CalculationState::Diverged:
-      return "процесс расходится";
-    case CalculationState::RowLimit:
-      return "слишком много итераций";
-    default:
-      return "";
-  }
 }
 
 std::string localTimeText(WallClock::time_point when) {
@@ -80,11 +67,16 @@ std::vector<std::string> csvHeader() {
   return fields;
 }
 
+// The result row after Space repeats the last complete row's number on the
+// screen; in the table it is named apart, so no two lines read as one row.
+constexpr std::string_view kResultRowName = "итог";
+
 std::vector<std::string> csvRow(int number, const CalculationLog& calculation,
-                                const TableRowValues& row, std::string_view end) {
-  std::vector<std::string> fields = {std::to_string(number),
-                                     std::string(stateText(calculation.state)),
-                                     std::to_string(row.number)};
+                                const TableRowValues& row, std::string_view end,
+                                bool resultRow = false) {
+  std::vector<std::string> fields = {
+      std::to_string(number), std::string(stateText(calculation.state)),
+      resultRow ? std::string(kResultRowName) : std::to_string(row.number)};
   for (int i = 1; i <= 3; ++i) {
     fields.push_back(shortestText(calculation.mmf[i]));
     fields.push_back(shortestText(calculation.gap[i]));
@@ -171,8 +163,8 @@ std::string csvText(const RunLog& log) {
                                 last ? endText(calculation.state) : ""));
     }
     if (calculation.resultRow) {
-      appendCsvLine(
-          out, csvRow(number, calculation, *calculation.resultRow, endText(calculation.state)));
+      appendCsvLine(out, csvRow(number, calculation, *calculation.resultRow,
+                                endText(calculation.state), true));
     }
   }
   return out;

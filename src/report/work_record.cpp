@@ -1,26 +1,42 @@
 // SPDX-License-Identifier: MIT
 #include "report/work_record.h"
 
+#include "circuit/table_lines.h"
+#include "report/calculation_result.h"
 #include "screen/cp866.h"
 #include "texts/credits.h"
 
 namespace magcircuit {
 namespace {
 
-void appendLines(std::string& out, const std::vector<std::string>& cp866Lines) {
-  for (const std::string& line : cp866Lines) out += utf8(line) + "\n";
+// Beside the table row the result comes from, which the screen highlights
+// in colour the text cannot carry; the line stays within 80 columns.
+constexpr std::string_view kResultMark = " ◄";
+
+void appendLines(std::string& out, const std::vector<std::string>& cp866Lines, int markedLine) {
+  for (int k = 0; k < static_cast<int>(cp866Lines.size()); ++k) {
+    out += utf8(cp866Lines[static_cast<std::size_t>(k)]);
+    if (k == markedLine) out += kResultMark;
+    out += "\n";
+  }
 }
 
 }  // namespace
 
 std::string calculationRecord(const CalculationLog& calculation) {
   std::string out;
-  appendLines(out, calculation.inputLines);
+  appendLines(out, calculation.inputLines, -1);
+  const std::optional<CalculationResult> result = calculationResult(calculation);
   if (!calculation.tableLines.empty()) {
     out += "\n";
-    appendLines(out, calculation.tableLines);
+    appendLines(out, calculation.tableLines,
+                result ? tableScreenRow(result->row) - kIterationTableTop : -1);
   }
   if (!calculation.endLine.empty()) out += utf8(calculation.endLine) + "\n";
+  if (result) {
+    out += "\n";
+    for (const std::string& line : resultStatements(*result)) out += line + "\n";
+  }
   return out;
 }
 

@@ -189,6 +189,15 @@ class Session {
   }
 };
 
+// A finished calculation's record: the table row the result comes from
+// marked (line `marked` of the work), then after a blank the statements.
+Lines withResult(Lines work, std::size_t marked, const Lines& statements) {
+  work[marked] += " ◄";
+  work.emplace_back();
+  work.insert(work.end(), statements.begin(), statements.end());
+  return work;
+}
+
 Lines withCredit(Lines work) {
   work.emplace_back();
   work.emplace_back(kCreditLine);
@@ -274,7 +283,17 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
   s.program.send(keys::Space);
   ASSERT_TRUE(s.program.waitForText(25, kCalculationEndedText)) << s.program.dump();
   ASSERT_TRUE(s.program.settle());
-  const Lines work = s.recordShown(3, true);
+  // Row 3's fluxes: 0.887 + 0.113 - 0.966 = 0.034 mWb, 3.52 % of 0.966.
+  const Lines work =
+      withResult(s.recordShown(3, true), 16 + 2 * 2,
+                 {"Результат по строке 3 (выделенная строка результата, отмечена ◄)",
+                  "Окончание: пробел (студент счел все погрешности меньше 5 %)",
+                  "Магнитное напряжение между узлами Uab = 471.01334 А",
+                  "Ветвь 1: Um1 = 81.53038 А, Ф1 = 0.000887 Вб (0.887 мВб, как введено)",
+                  "Ветвь 2: Um2 = 7.178897 А, Ф2 = 0.000113 Вб (0.113 мВб, как введено)",
+                  "Ветвь 3: Um3 = -97.456184 А, Ф3 = -0.000966 Вб (-0.966 мВб, как введено)",
+                  "Невязка узлового уравнения, строка 3: Ф1 + Ф2 + Ф3 = 3.4e-05 Вб = 0.034 мВб",
+                  "Невязка в процентах от наибольшего |Ф|: 3.52 %"});
   const TermScreen& atPrompt = s.program.screen();
   const Lines csvBeforeEnd = textLines(fileText(folder / "rows.csv"));
   expectCsvMatchesTheScreen(csvBeforeEnd, kConvergingRows, atPrompt, 1, 2);
@@ -287,7 +306,7 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
   ASSERT_EQ(csv.size(), 1u + 3 + 1);
   EXPECT_EQ(fields(csv[3]).back(), "");
   EXPECT_EQ(fields(csv[4]).back(), "пробел");
-  EXPECT_EQ(fields(csv[4])[2], "3");
+  EXPECT_EQ(fields(csv[4])[2], "итог");
 }
 
 struct EndCase {
@@ -296,6 +315,30 @@ struct EndCase {
   std::vector<Values> rows;
   std::string_view endText;
   std::string_view csvEnd;
+  Lines result;  // the record's statements of the result
+};
+
+// Every voltage is 0, the fluxes of row 4 too: no percentage of a largest
+// flux. The node voltage is sum(IW / Rm0) / sum(1 / Rm0).
+const Lines kDivergedResult = {
+    "Результат по строке 4 (последняя строка, отмечена ◄)",
+    "Окончание: процесс расходится (погрешности 9 раз не уменьшились)",
+    "Магнитное напряжение между узлами Uab = 163.63637 А",
+    "Ветвь 1: Um1 = 0 А, Ф1 = 0 Вб (0 мВб, как введено)",
+    "Ветвь 2: Um2 = 0 А, Ф2 = 0 Вб (0 мВб, как введено)",
+    "Ветвь 3: Um3 = 0 А, Ф3 = 0 Вб (0 мВб, как введено)",
+    "Невязка узлового уравнения, строка 4: Ф1 + Ф2 + Ф3 = 0 Вб = 0 мВб",
+};
+// 0 + 1.015 + 0.411 mWb, of the largest, 1.015.
+const Lines kRowLimitResult = {
+    "Результат по строке 8 (последняя строка, отмечена ◄)",
+    "Окончание: слишком много итераций (заполнена последняя строка таблицы)",
+    "Магнитное напряжение между узлами Uab = 385.67032 А",
+    "Ветвь 1: Um1 = 0 А, Ф1 = 0 Вб (0 мВб, как введено)",
+    "Ветвь 2: Um2 = 110.12325 А, Ф2 = 0.001015 Вб (1.015 мВб, как введено)",
+    "Ветвь 3: Um3 = 31.463682 А, Ф3 = 0.000411 Вб (0.411 мВб, как введено)",
+    "Невязка узлового уравнения, строка 8: Ф1 + Ф2 + Ф3 = 0.001426 Вб = 1.426 мВб",
+    "Невязка в процентах от наибольшего |Ф|: 140.49 %",
 };
 
 class RecordAfterAnEnd : public ::testing::TestWithParam<EndCase> {};
@@ -308,7 +351,7 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   ASSERT_TRUE(typeRows(s, c.rows));
   ASSERT_TRUE(s.program.waitForText(25, c.endText)) << s.program.dump();
   const int last = static_cast<int>(c.rows.size());
-  const Lines work = s.recordShown(last, true);
+  const Lines work = withResult(s.recordShown(last, true), 14 + 2 * last, c.result);
   const Lines csv = textLines(fileText(folder / "rows.csv"));
   ASSERT_EQ(csv.size(), 1u + c.rows.size());
   expectCsvMatchesTheScreen(csv, c.rows, s.program.screen(), 1, last);
@@ -320,13 +363,13 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   expectReportHolds(folder / "work.txt", "окончен", work);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, RecordAfterAnEnd,
-                         ::testing::Values(EndCase{"Divergence", kDivergingInput, kDivergingRows,
-                                                   kDivergedText, "процесс расходится"},
-                                           EndCase{"RowLimit", kLongInput, kRowLimitRows,
-                                                   kTooManyIterationsText,
-                                                   "слишком много итераций"}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RecordAfterAnEnd,
+    ::testing::Values(EndCase{"Divergence", kDivergingInput, kDivergingRows, kDivergedText,
+                              "процесс расходится", kDivergedResult},
+                      EndCase{"RowLimit", kLongInput, kRowLimitRows, kTooManyIterationsText,
+                              "слишком много итераций", kRowLimitResult}),
+    test::CaseName());
 
 // Rows 1 to 3 done, ".8" typed into the first flux cell of row 4.
 ::testing::AssertionResult inRowFour(Session& s) {

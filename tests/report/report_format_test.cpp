@@ -111,10 +111,11 @@ TEST(CsvText, OneLinePerTableRowOfEveryCalculation) {
     EXPECT_EQ(fields[k][kState], k <= 2 ? "брошен (повторен ввод)" : "окончен");
   }
   EXPECT_EQ(fields[2][kRow], "2");
-  // Calculation 2: rows 1 to 3 and its result row, which carries the end.
+  // Calculation 2: rows 1 to 3 and its result row, which carries the end
+  // and is named apart from row 3, whose number it shows on the screen.
   EXPECT_EQ(fields[3][kRow], "1");
   EXPECT_EQ(fields[5][kRow], "3");
-  EXPECT_EQ(fields[6][kRow], "3");
+  EXPECT_EQ(fields[6][kRow], "итог");
   EXPECT_EQ(fields[5][kEnd], "");
   EXPECT_EQ(fields[6][kEnd], "пробел");
   // Typed values as typed, Rm0 in its unit of 100 000.

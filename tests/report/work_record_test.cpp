@@ -64,17 +64,24 @@ const std::string kCircuitRowFour =
 
 // The whole record: input table, a blank, the head, the data rows with
 // separators between them, the bottom, the end message, a blank, the credit.
+// A finished calculation's last row is marked as the result's, and its
+// result stands after the message, after a blank.
 std::vector<std::string> record(const std::vector<std::string>& input,
-                                const std::vector<std::string>& rows, std::string_view endLine) {
+                                const std::vector<std::string>& rows, std::string_view endLine,
+                                const std::vector<std::string>& result = {}) {
   std::vector<std::string> lines = input;
   lines.push_back("");
   lines.insert(lines.end(), kTableHead.begin(), kTableHead.end());
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (k > 0) lines.push_back(kSeparator);
-    lines.push_back(rows[k]);
+    lines.push_back(rows[k] + (!result.empty() && k + 1 == rows.size() ? " ◄" : ""));
   }
   lines.push_back(kBottom);
   if (!endLine.empty()) lines.emplace_back(endLine);
+  if (!result.empty()) {
+    lines.push_back("");
+    lines.insert(lines.end(), result.begin(), result.end());
+  }
   lines.push_back("");
   lines.emplace_back(kCreditLine);
   return lines;
@@ -84,6 +91,12 @@ std::vector<std::string> circuitRowsAnd(std::initializer_list<std::string> more)
   std::vector<std::string> rows = kCircuitRows;
   rows.insert(rows.end(), more.begin(), more.end());
   return rows;
+}
+
+// Characters of a UTF-8 line, each one column of the terminal.
+std::size_t utf8Columns(std::string_view line) {
+  return static_cast<std::size_t>(
+      std::count_if(line.begin(), line.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
 }
 
 // Runs the script to its end: through the exit screen, or, when the program
@@ -123,14 +136,25 @@ TEST(WorkRecord, HoldsTheTablesAsTheScreenShowedThemAtTheEnd) {
       " ║  5  │     80│ .8     │       │        │       │        │     │     │     ║";
   const std::string resultRowFour =
       " ║  4  │  79.73│  0.85  │  7.013│  0.11  │ -96.81│ -0.94  │  2  │  2  │  1  ║";
+  // 0.848 + 0.110 - 0.943 = 0.015 mWb of 0.943.
+  const std::vector<std::string> resultOfRowFour = {
+      "Результат по строке 4 (выделенная строка результата, отмечена ◄)",
+      "Окончание: пробел (студент счел все погрешности меньше 5 %)",
+      "Магнитное напряжение между узлами Uab = 471.49445 А",
+      "Ветвь 1: Um1 = 79.72838 А, Ф1 = 0.000848 Вб (0.848 мВб, как введено)",
+      "Ветвь 2: Um2 = 7.013234 А, Ф2 = 0.00011 Вб (0.11 мВб, как введено)",
+      "Ветвь 3: Um3 = -96.807014 А, Ф3 = -0.000943 Вб (-0.943 мВб, как введено)",
+      "Невязка узлового уравнения, строка 4: Ф1 + Ф2 + Ф3 = 1.5e-05 Вб = 0.015 мВб",
+      "Невязка в процентах от наибольшего |Ф|: 1.59 %",
+  };
   const RecordCase cases[] = {
       {"Space in row 5, Enter at the final prompt", Script{}.circuitThroughRow(4).text(" \r"),
-       record(kCircuitInputTable, circuitRowsAnd({resultRowFour}), kEnded)},
+       record(kCircuitInputTable, circuitRowsAnd({resultRowFour}), kEnded, resultOfRowFour)},
       // The text typed at the final prompt covers the start of the message
       // on the screen; the record keeps the message.
       {"Space in row 5, typed text at the final prompt",
        Script{}.circuitThroughRow(4).text(" 12\r"),
-       record(kCircuitInputTable, circuitRowsAnd({resultRowFour}), kEnded)},
+       record(kCircuitInputTable, circuitRowsAnd({resultRowFour}), kEnded, resultOfRowFour)},
       {"Закончить in the middle of row 5",
        Script{}.circuitThroughRow(4).text(".8").keys({test::fkey(10), test::enter()}),
        record(kCircuitInputTable, circuitRowsAnd({kCircuitRowFour, rowFiveTyped}), "")},
@@ -176,6 +200,8 @@ TEST(WorkRecord, EndsOfTheCalculationLeaveTheirMessage) {
     Script script;
     int rows;
     std::string endLine;
+    std::string endStatement;
+    std::string voltageTwo;  // all digits of the cell's 110
   };
   const EndCase cases[] = {
       {"divergence after row 8",
@@ -186,7 +212,8 @@ TEST(WorkRecord, EndsOfTheCalculationLeaveTheirMessage) {
                                                                    {"0", "1.015", ".422"},
                                                                    {"0", "1.015", ".411"},
                                                                    {"0", "1.015", ".411"}}),
-       8, divergence},
+       8, divergence, "Окончание: процесс расходится (погрешности 9 раз не уменьшились)",
+       "109.736946"},
       {"too many iterations",
        lastRowCircuit({"0", "1", "200", "1.371", "-150", "-1.20"}, {{"0", "1.159", ".591"},
                                                                     {"0", "1.067", ".454"},
@@ -195,17 +222,30 @@ TEST(WorkRecord, EndsOfTheCalculationLeaveTheirMessage) {
                                                                     {"0", "1.015", ".422"},
                                                                     {"0", "1.015", ".411"},
                                                                     {"0", "1.015", ".411"}}),
-       8, rowLimit},
+       8, rowLimit, "Окончание: слишком много итераций (заполнена последняя строка таблицы)",
+       "110.12325"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
     Script script = c.script;
     const std::vector<std::string> lines = linesOf(recordAfter(script.text("\r")));
-    // Input table, blank, head, rows with separators, bottom, message, blank, credit.
-    ASSERT_EQ(lines.size(), 10u + 1 + 5 + (2 * c.rows - 1) + 1 + 1 + 1 + 1);
+    // Input table, blank, head, rows with separators, bottom, message,
+    // blank, eight lines of the result, blank, credit.
+    ASSERT_EQ(lines.size(), 10u + 1 + 5 + (2 * c.rows - 1) + 1 + 1 + 1 + 8 + 1 + 1);
     EXPECT_EQ(lines[16 + 2 * c.rows], c.endLine);
+    // The last row is the result's; its voltages came from row 7's step.
     EXPECT_EQ(lines[14 + 2 * c.rows],
-              " ║  8  │  0.000│ 0      │    110│ 1.015  │     31│ .411   │ >99 │  0  │  1  ║");
+              " ║  8  │  0.000│ 0      │    110│ 1.015  │     31│ .411   │ >99 │  0  │  1  ║ ◄");
+    EXPECT_EQ(lines[18 + 2 * c.rows], "Результат по строке 8 (последняя строка, отмечена ◄)");
+    EXPECT_EQ(lines[19 + 2 * c.rows], c.endStatement);
+    EXPECT_EQ(lines[21 + 2 * c.rows], "Ветвь 1: Um1 = 0 А, Ф1 = 0 Вб (0 мВб, как введено)");
+    EXPECT_EQ(lines[22 + 2 * c.rows],
+              "Ветвь 2: Um2 = " + c.voltageTwo + " А, Ф2 = 0.001015 Вб (1.015 мВб, как введено)");
+    // 0 + 1.015 + 0.411 mWb, of the largest, 1.015.
+    EXPECT_EQ(lines[24 + 2 * c.rows],
+              "Невязка узлового уравнения, строка 8: Ф1 + Ф2 + Ф3 = 0.001426 Вб = 1.426 мВб");
+    EXPECT_EQ(lines[25 + 2 * c.rows], "Невязка в процентах от наибольшего |Ф|: 140.49 %");
+    for (const std::string& line : lines) EXPECT_LE(utf8Columns(line), 80u) << line;
   }
 }
 
