@@ -41,8 +41,7 @@ FluxResult enterRowOneFlux(Program& p, int i) {
       continue;
     }
     c.Flux[i] = fluxFromTyped(c.Flux[i]);
-    storeSecantResistance(c, i);
-    if (c.SteelResistance[i] < 0) {
+    if (checkFlux(c, i) == FluxCheck::WrongSign) {
       rejectWrongSign(p, i, Reentry::VoltageAndFlux);
       return FluxResult::WrongSign;
     }

@@ -2,6 +2,7 @@
 // The input phase: IW and Rm0/100000 of the three branches.
 #include "circuit/arithmetic.h"
 #include "circuit/field_io.h"
+#include "circuit/iteration_step.h"
 #include "circuit/phases.h"
 #include "circuit/status_line.h"
 #include "circuit/table_lines.h"
@@ -10,8 +11,6 @@
 
 namespace magcircuit {
 namespace {
-
-constexpr double kGapScale = 100000;
 
 // Drawing the table again also blanks every value typed into it.
 void drawInputTable(Program& p) {
@@ -34,7 +33,7 @@ void enterBranch(Program& p, int i) {
   p.state.FieldCol += 8;
   const float typedGap = enterValue(p);
   p.log.typedGap[i] = typedGap;
-  c.GapResistance[i] = stored(kGapScale * typedGap);
+  c.GapResistance[i] = gapFromTyped(typedGap);
   c.InputSum = stored((static_cast<double>(c.Mmf[i]) + c.InputSum) + c.GapResistance[i]);
 }
 

@@ -20,11 +20,7 @@ namespace {
 void seedStep(Program& p) {
   CalcState& c = p.calc;
   storeNodeVoltage(c);
-  for (int i = 1; i <= 3; ++i) {
-    storeNewBranchVoltage(c, i);
-    c.PrevBranchError[i] = branchError(c, i);
-    c.BranchVoltage[i] = c.NewBranchVoltage[i];
-  }
+  for (int i = 1; i <= 3; ++i) c.PrevBranchError[i] = stepBranch(c, i);
   TRAPSET(p.traps, TrapKey::F1, [&p] { HELPSCREEN3(p); });
   c.DivergenceCount = 0;
 }
@@ -40,16 +36,16 @@ bool enterFlux(Program& p, int i) {
     // A voltage of 0 has no secant resistance to check: the branch keeps the
     // one of the row before, whatever flux is typed.
     if (c.BranchVoltage[i] == 0) return true;
-    if (c.Flux[i] == 0) {
-      rejectZeroFlux(p, i);
-      continue;
+    switch (checkFlux(c, i)) {
+      case FluxCheck::Taken:
+        return true;
+      case FluxCheck::Zero:
+        rejectZeroFlux(p, i);
+        break;
+      case FluxCheck::WrongSign:
+        rejectWrongSign(p, i, Reentry::Flux);
+        break;
     }
-    storeSecantResistance(c, i);
-    if (c.SteelResistance[i] < 0) {
-      rejectWrongSign(p, i, Reentry::Flux);
-      continue;
-    }
-    return true;
   }
 }
 
@@ -58,12 +54,8 @@ void finishRow(Program& p) {
   CalcState& c = p.calc;
   storeNodeVoltage(c);
   for (int i = 1; i <= 3; ++i) {
-    storeNewBranchVoltage(c, i);
-    c.BranchError[i] = branchError(c, i);
-    c.BranchVoltage[i] = c.NewBranchVoltage[i];
-    // An error that did not decrease, equal included.
-    if (c.PrevBranchError[i] <= c.BranchError[i]) ++c.DivergenceCount;
-    c.PrevBranchError[i] = c.BranchError[i];
+    c.BranchError[i] = stepBranch(c, i);
+    countDivergence(c, i);
     writeAt(p.con, p.state.FieldRow, errorCol(i), errorText(c.BranchError[i]));
   }
 }

@@ -18,6 +18,11 @@ float fluxFromTyped(float typed) {
   return stored(static_cast<double>(typed) / 1000);
 }
 
+float gapFromTyped(float typed) {
+  constexpr double kGapScale = 100000;
+  return stored(kGapScale * typed);
+}
+
 void storeSecantResistance(CalcState& c, int i) {
   c.SteelResistance[i] = stored(quotient(c.BranchVoltage[i], c.Flux[i]));
 }
@@ -43,6 +48,24 @@ float branchError(const CalcState& c, int i) {
   if (newVoltage == 0) return kUndefinedError;
   const double change = c.BranchVoltage[i] - newVoltage;
   return stored(100 * std::fabs(change / newVoltage));
+}
+
+FluxCheck checkFlux(CalcState& c, int i) {
+  if (c.Flux[i] == 0) return FluxCheck::Zero;
+  storeSecantResistance(c, i);
+  return c.SteelResistance[i] < 0 ? FluxCheck::WrongSign : FluxCheck::Taken;
+}
+
+float stepBranch(CalcState& c, int i) {
+  storeNewBranchVoltage(c, i);
+  const float error = branchError(c, i);
+  c.BranchVoltage[i] = c.NewBranchVoltage[i];
+  return error;
+}
+
+void countDivergence(CalcState& c, int i) {
+  if (c.PrevBranchError[i] <= c.BranchError[i]) ++c.DivergenceCount;
+  c.PrevBranchError[i] = c.BranchError[i];
 }
 
 }  // namespace magcircuit

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "messages/messages.h"
+#include "report/table_check_answer.h"
 #include "texts/credits.h"
 
 namespace magcircuit {
@@ -40,7 +41,7 @@ std::optional<std::string> takePath(std::string_view option, std::string_view va
   return std::nullopt;
 }
 
-const std::array<Option, 5> kOptions = {{
+const std::array<Option, 6> kOptions = {{
     {"help", 'h', false,
      [](std::string_view, CommandLine& line) -> std::optional<std::string> {
        line.action = CommandLine::Action::ShowHelp;
@@ -67,6 +68,13 @@ const std::array<Option, 5> kOptions = {{
     {"csv", '\0', true,
      [](std::string_view value, CommandLine& line) {
        return takePath("--csv", value, line.csvPath);
+     }},
+    {"check", '\0', true,
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+       if (value.empty()) return fill(tr("option '%s' needs a value"), "--check");
+       line.action = CommandLine::Action::CheckTable;
+       line.checkPath = value;
+       return std::nullopt;
      }},
 }};
 
@@ -158,10 +166,21 @@ std::string helpText() {
   text += tr("      --beep=MODE    how alerts sound: tone (the default), bell or off\n");
   text += tr("      --report=FILE  keep the record of every calculation in FILE (text)\n");
   text += tr("      --csv=FILE     keep every table row in FILE, a table for a spreadsheet\n");
+  text += tr("      --html=FILE    keep a report with the tables and two charts in FILE\n");
+  text +=
+      tr("      --check=FILE   check a table of values (--csv) against the program's\n"
+         "                     arithmetic, then exit\n");
   text += "\n";
   text +=
       tr("At the end the tables of the calculation are left on the terminal (on the\n"
          "standard output when it is no terminal: magcircuit > work.txt).\n");
+  text += "\n";
+  text +=
+      tr("--check recomputes every row of the table from its typed values with the\n"
+         "program's own single-precision arithmetic and tells, per calculation, that\n"
+         "it is consistent or the first row and cell that is not. It shows internal\n"
+         "consistency only: a table made up with the same arithmetic passes. Exit\n"
+         "status: 0 all consistent, 1 one is not, 2 the file cannot be read as a table.\n");
   text += "\n";
   text +=
       tr("Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"
@@ -188,6 +207,8 @@ std::string versionText() {
 }
 
 int answerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {
+  if (line.action == CommandLine::Action::CheckTable)
+    return answerTableCheck(line.checkPath, out, err);
   if (line.action == CommandLine::Action::Refuse) {
     writeAll(err, std::string(kProgram) + ": " + line.complaint + "\n" +
                       tr("Try 'magcircuit --help' for more information.\n"));

@@ -15,12 +15,14 @@ enum class BeepChoice {
 };
 
 struct CommandLine {
-  enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+  enum class Action { Run, ShowHelp, ShowVersion, CheckTable, Refuse };
   Action action = Action::Run;
   BeepChoice beep = BeepChoice::Tone;
   // Report files (--report, --csv); empty when not asked for.
   std::string reportPath;
   std::string csvPath;
+  // For CheckTable (--check): the table of values to check.
+  std::string checkPath;
   // For Refuse: what is wrong, in the user's language, without the
   // program's name in front.
   std::string complaint;
@@ -36,6 +38,7 @@ std::string versionText();
 // Answers a line whose action is not Run: the help or the version on
 // `out`, a refusal with a hint to --help on `err`. Returns the exit status:
 // 0 answered, 1 the answer could not be written, 2 the line was refused.
+// --check answers with the check of the table and its own exit status.
 int answerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err);
 
 }  // namespace magcircuit

@@ -10,7 +10,6 @@
 #include "report/calculation_result.h"
 
 namespace magcircuit {
-namespace {
 
 std::string_view stateText(CalculationState state) {
   switch (state) {
@@ -29,6 +28,8 @@ std::string_view stateText(CalculationState state) {
   }
   return "";
 }
+
+namespace {
 
 std::string localTimeText(WallClock::time_point when) {
   const std::time_t t = WallClock::to_time_t(when);
@@ -52,6 +53,8 @@ void appendCsvLine(std::string& out, const std::vector<std::string>& fields) {
   out += "\r\n";
 }
 
+}  // namespace
+
 std::vector<std::string> csvHeader() {
   std::vector<std::string> fields = {"расчет", "состояние", "строка"};
   for (int i = 1; i <= 3; ++i) {
@@ -67,9 +70,7 @@ std::vector<std::string> csvHeader() {
   return fields;
 }
 
-// The result row after Space repeats the last complete row's number on the
-// screen; in the table it is named apart, so no two lines read as one row.
-constexpr std::string_view kResultRowName = "итог";
+namespace {
 
 std::vector<std::string> csvRow(int number, const CalculationLog& calculation,
                                 const TableRowValues& row, std::string_view end,

@@ -4,6 +4,8 @@
 // (the record of every calculation, each under a heading) and the table of
 // values for a spreadsheet. Both UTF-8.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/run_log.h"
 
@@ -18,6 +20,16 @@ std::string reportText(const RunLog& log);
 // lines ended by CR LF. Numbers are the shortest text that reads back to the
 // same single-precision value, with a dot and no exponent.
 std::string csvText(const RunLog& log);
+
+// The table's first line: the names of its columns.
+std::vector<std::string> csvHeader();
+
+// The result row after Space repeats the last complete row's number on the
+// screen; in the table it is named apart, so no two lines read as one row.
+inline constexpr std::string_view kResultRowName = "итог";
+
+// A calculation's state as the table names it ("окончен", ...).
+std::string_view stateText(CalculationState state);
 
 // The shortest decimal text without an exponent that reads back as this
 // float ("0.164", "100000").

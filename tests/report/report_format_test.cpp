@@ -62,14 +62,6 @@ struct LoggedRun : ProgramRun {
 #endif
     p.log.clock = [this] { return WallClock::from_time_t(1797930000 + 60 * minutes++); };
   }
-  // Runs to the end of the script, ended there as an ending signal ends it.
-  void toTheEnd() {
-    try {
-      runProgram(p);
-    } catch (const test::ScriptExhausted&) {
-      closeRunLog(p, CalculationState::Interrupted);
-    }
-  }
   int minutes = 0;
 };
 

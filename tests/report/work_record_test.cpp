@@ -103,11 +103,7 @@ std::size_t utf8Columns(std::string_view line) {
 // still waits, ended there as an ending signal ends it.
 std::string recordAfter(const Script& script) {
   ProgramRun run{script};
-  try {
-    runProgram(run.p);
-  } catch (const test::ScriptExhausted&) {
-    closeRunLog(run.p, CalculationState::Interrupted);
-  }
+  run.toTheEnd();
   return endRecord(run.p.log);
 }
 
@@ -181,15 +177,6 @@ TEST(WorkRecord, HoldsTheTablesAsTheScreenShowedThemAtTheEnd) {
   }
 }
 
-// Rows 2 to 8 of a circuit whose branch 1 stays at 0 (from the phase tests).
-Script lastRowCircuit(std::initializer_list<std::string_view> rowOne,
-                      std::initializer_list<std::initializer_list<std::string_view>> rows) {
-  Script script;
-  script.values({"100", "2", "800", "3", "500", "2"}).values(rowOne);
-  for (auto row : rows) script.values(row);
-  return script;
-}
-
 TEST(WorkRecord, EndsOfTheCalculationLeaveTheirMessage) {
   const std::string divergence =
       "  П Р О Ц Е С С   Р А С Х О Д И Т С Я  !   П Р О В Е Р Ь Т Е   Д А Н Н Ы Е";
@@ -204,26 +191,10 @@ TEST(WorkRecord, EndsOfTheCalculationLeaveTheirMessage) {
     std::string voltageTwo;  // all digits of the cell's 110
   };
   const EndCase cases[] = {
-      {"divergence after row 8",
-       lastRowCircuit({"0", "1", "100", ".960", "-100", "-.960"}, {{"0", ".999", ".505"},
-                                                                   {"0", "1.010", ".433"},
-                                                                   {"0", "1.015", ".411"},
-                                                                   {"0", "1.015", ".411"},
-                                                                   {"0", "1.015", ".422"},
-                                                                   {"0", "1.015", ".411"},
-                                                                   {"0", "1.015", ".411"}}),
-       8, divergence, "Окончание: процесс расходится (погрешности 9 раз не уменьшились)",
-       "109.736946"},
-      {"too many iterations",
-       lastRowCircuit({"0", "1", "200", "1.371", "-150", "-1.20"}, {{"0", "1.159", ".591"},
-                                                                    {"0", "1.067", ".454"},
-                                                                    {"0", "1.031", ".422"},
-                                                                    {"0", "1.021", ".411"},
-                                                                    {"0", "1.015", ".422"},
-                                                                    {"0", "1.015", ".411"},
-                                                                    {"0", "1.015", ".411"}}),
-       8, rowLimit, "Окончание: слишком много итераций (заполнена последняя строка таблицы)",
-       "110.12325"},
+      {"divergence after row 8", Script{}.divergesInRowEight(), 8, divergence,
+       "Окончание: процесс расходится (погрешности 9 раз не уменьшились)", "109.736946"},
+      {"too many iterations", Script{}.runsOutOfRows(), 8, rowLimit,
+       "Окончание: слишком много итераций (заполнена последняя строка таблицы)", "110.12325"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);

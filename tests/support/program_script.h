@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/main_sequence.h"
+#include "app/work_end.h"
+#include "core/unwind.h"
 #include "support/scripted_terminal.h"
 
 namespace magcircuit::test {
@@ -46,6 +48,34 @@ class Script {
     if (rows >= 4) values({".848", ".110", "-.943"});
     return *this;
   }
+  // Branch 1 of this circuit stays at 0 (its error >99 every row): row 1's
+  // six values, then the three fluxes of each later row.
+  Script& branchOneAtZero(std::initializer_list<std::string_view> rowOne,
+                          std::initializer_list<std::initializer_list<std::string_view>> rows) {
+    values({"100", "2", "800", "3", "500", "2"}).values(rowOne);
+    for (auto row : rows) values(row);
+    return *this;
+  }
+  // That circuit through row 8: its ninth non-decreasing error comes with
+  // row 8, so it diverges there; or it runs out of rows.
+  Script& divergesInRowEight() {
+    return branchOneAtZero({"0", "1", "100", ".960", "-100", "-.960"}, {{"0", ".999", ".505"},
+                                                                        {"0", "1.010", ".433"},
+                                                                        {"0", "1.015", ".411"},
+                                                                        {"0", "1.015", ".411"},
+                                                                        {"0", "1.015", ".422"},
+                                                                        {"0", "1.015", ".411"},
+                                                                        {"0", "1.015", ".411"}});
+  }
+  Script& runsOutOfRows() {
+    return branchOneAtZero({"0", "1", "200", "1.371", "-150", "-1.20"}, {{"0", "1.159", ".591"},
+                                                                         {"0", "1.067", ".454"},
+                                                                         {"0", "1.031", ".422"},
+                                                                         {"0", "1.021", ".411"},
+                                                                         {"0", "1.015", ".422"},
+                                                                         {"0", "1.015", ".411"},
+                                                                         {"0", "1.015", ".411"}});
+  }
   const std::vector<Key>& all() const { return keys_; }
 
  private:
@@ -56,6 +86,18 @@ struct ProgramRun {
   explicit ProgramRun(const Script& script) { term.typeEach(script.all()); }
   // Runs until the program waits with no key left.
   void untilWaiting() { EXPECT_THROW(runProgram(p), ScriptExhausted); }
+  // Runs to the end of the script: through the exit screen, or ended where
+  // the program still waits as an ending signal ends it, or by a division
+  // by zero.
+  void toTheEnd() {
+    try {
+      runProgram(p);
+    } catch (const ScriptExhausted&) {
+      closeRunLog(p, CalculationState::Interrupted);
+    } catch (const ArithmeticFault&) {
+      closeRunLog(p, CalculationState::ArithmeticFault);
+    }
+  }
 
   ScriptedTerminal term;
   Program p{term};

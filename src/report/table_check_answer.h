@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// magcircuit --check FILE: the answer to a teacher who asks whether a table
+// of values follows the program's arithmetic. Needs no terminal.
+#include <cstdio>
+#include <string>
+
+#include "report/table_check.h"
+
+namespace magcircuit {
+
+// The answer in the user's language: one line per calculation on `out`
+// (exit status 0 when all are consistent, else 1), or why the file cannot
+// be read on `err` (exit status 2).
+struct CheckAnswer {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+CheckAnswer answerForTable(const std::string& path, const TableCheck& check);
+
+// Reads the file at `path` (UTF-8), checks it and writes the answer.
+// Returns the exit status.
+int answerTableCheck(const std::string& path, std::FILE* out, std::FILE* err);
+
+}  // namespace magcircuit

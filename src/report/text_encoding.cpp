@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "report/text_encoding.h"
+
+#include <array>
+#include <cstdint>
+
+namespace magcircuit {
+namespace {
+
+// What the bytes 0x80..0xFF of CP1251 stand for; 0 for 0x98, which stands
+// for nothing.
+constexpr std::array<char32_t, 128> kCp1251Upper = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039,
+    0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
+    0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
+    0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
+    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
+    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The length of the UTF-8 sequence a lead byte starts, 0 for a byte
+// that cannot start one; overlong and surrogate forms are caught by the
+// smallest value each length may hold.
+struct SequenceForm {
+  int length;
+  char32_t smallest;
+};
+SequenceForm formOf(std::uint8_t lead) {
+  if (lead < 0x80) return {1, 0};
+  if ((lead & 0xE0) == 0xC0) return {2, 0x80};
+  if ((lead & 0xF0) == 0xE0) return {3, 0x800};
+  if ((lead & 0xF8) == 0xF0) return {4, 0x10000};
+  return {0, 0};
+}
+
+}  // namespace
+
+bool isUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    const SequenceForm form = formOf(lead);
+    if (form.length == 0 || i + static_cast<std::size_t>(form.length) > bytes.size()) return false;
+    char32_t c = form.length == 1 ? lead : lead & (0x7F >> form.length);
+    for (int k = 1; k < form.length; ++k) {
+      const auto next = static_cast<std::uint8_t>(bytes[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (c < form.smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += static_cast<std::size_t>(form.length);
+  }
+  return true;
+}
+
+std::optional<std::string> utf8FromTableText(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  if (isUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  for (const char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code < 0x80) {
+      out += byte;
+      continue;
+    }
+    const char32_t c = kCp1251Upper[code - 0x80];
+    if (c == 0) return std::nullopt;
+    appendUtf8(out, c);
+  }
+  return out;
+}
+
+int cp1251FromUnicode(char32_t codepoint) {
+  if (codepoint < 0x80) return static_cast<int>(codepoint);
+  for (std::size_t k = 0; k < kCp1251Upper.size(); ++k) {
+    if (kCp1251Upper[k] == codepoint && codepoint != 0) return static_cast<int>(0x80 + k);
+  }
+  return -1;
+}
+
+}  // namespace magcircuit

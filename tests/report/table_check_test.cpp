@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// The check of a table of values: tables the program wrote for whole runs
+// over the cell model are consistent, also as a spreadsheet saves them
+// again; a copy with one number changed fails at that number's row and
+// cell; a file that is no such table is told apart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/report_format.h"
+#include "app/work_end.h"
+#include "core/unwind.h"
+#include "report/csv_reading.h"
+#include "report/table_check.h"
+#include "report/text_encoding.h"
+#include "support/case_names.h"
+#include "support/program_script.h"
+#include "support/table_dialect.h"
+
+namespace magcircuit {
+namespace {
+
+using test::PrintTo;
+using test::ProgramRun;
+using test::Script;
+
+// The table after the script, ended there as an ending signal ends it, or
+// by a division by zero.
+std::string tableAfter(const Script& script) {
+  ProgramRun run{script};
+  run.toTheEnd();
+  return csvText(run.p.log);
+}
+
+Script divergingRun() {
+  return Script{}
+      .values({"100", "1", "200", "2", "300", "3"})
+      .values({"0", "1", "0", "1", "0", "1"})
+      .values({"0", "0", "0", "0", "0", "0", "0", "0", "0"});
+}
+
+struct RunCase {
+  const char* name;
+  Script script;
+  std::vector<std::string> ends;  // how each calculation went, as its last line names it
+};
+
+class ConsistentTable : public ::testing::TestWithParam<RunCase> {};
+
+// Each calculation is consistent, in the table as written and as a
+// spreadsheet saves it again.
+TEST_P(ConsistentTable, AsWrittenAndAsSavedAgain) {
+  const RunCase& c = GetParam();
+  const std::string csv = tableAfter(c.script);
+  for (const std::string& copy : {csv, inRussianDialect(csv, test::SavedAs::Utf8WithMark),
+                                  inRussianDialect(csv, test::SavedAs::Cp1251)}) {
+    const TableCheck check = checkTableOfValues(copy);
+    ASSERT_FALSE(check.failure) << copy;
+    ASSERT_EQ(check.calculations.size(), c.ends.size()) << copy;
+    for (std::size_t k = 0; k < c.ends.size(); ++k) {
+      const CheckedCalculation& calculation = check.calculations[k];
+      EXPECT_FALSE(calculation.disagreement) << "line " << calculation.disagreement->line << " "
+                                             << calculation.disagreement->column << "\n"
+                                             << copy;
+      EXPECT_EQ(calculation.end, c.ends[k]);
+    }
+    EXPECT_TRUE(check.consistent());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ConsistentTable,
+    ::testing::Values(
+        RunCase{"SpaceInRowFive", Script{}.circuitThroughRow(4).text(" "), {"пробел"}},
+        // Branch 1's flux of row 5 is in the result row only.
+        RunCase{
+            "SpaceAfterAFlux", Script{}.circuitThroughRow(4).values({".81"}).text(" "), {"пробел"}},
+        RunCase{"RowLimit", Script{}.runsOutOfRows(), {"слишком много итераций"}},
+        RunCase{"DivergenceInRowEight", Script{}.divergesInRowEight(), {"процесс расходится"}},
+        RunCase{"Divergence", divergingRun(), {"процесс расходится"}},
+        RunCase{"AbandonedThenRunning",
+                Script{}.circuitThroughRow(3).repeat().circuitThroughRow(2),
+                {"", ""}},
+        // A division by zero in the step after row 1: the conductances
+        // 1/Rm0 of 100000, 100000 and -50000 add up to exactly 0.
+        RunCase{"FaultAfterRowOne",
+                Script{}
+                    .values({"100", "1", "100", "1", "100", "-.5"})
+                    .values({"0", "1", "0", "1", "0", "1"}),
+                {""}}),
+    test::CaseName());
+
+// Columns of the table.
+enum Column { kRow = 2, kUm1 = 9, kFlux1 = 10, kUm2 = 11, kFlux2 = 12, kError1 = 15, kEnd = 18 };
+
+struct ChangeCase {
+  std::size_t line;  // the header is line 1; table row n is line n + 1
+  std::size_t column;
+  std::string text;
+  CheckFault fault;
+  int failingLine;
+  std::string failingColumn;
+};
+
+TEST(TableCheck, AChangedNumberFailsAtTheFirstCellThatNoLongerFollows) {
+  const std::string csv = tableAfter(Script{}.circuitThroughRow(4).text(" "));
+  const ChangeCase cases[] = {
+      // A voltage of row 3 made up.
+      {4, kUm2, "7.6", CheckFault::Value, 4, "Um2"},
+      // Row 2's flux of branch 1: row 2's own errors change first.
+      {3, kFlux1, "0.9", CheckFault::Value, 3, "% 1"},
+      // Row 1's flux: row 2's voltages change.
+      {2, kFlux2, "0.5", CheckFault::Value, 3, "Um1"},
+      // An error made smaller, to look converged.
+      {5, kError1 + 1, "0.5", CheckFault::Value, 5, "% 2"},
+      // The result row's voltage.
+      {6, kUm1, "85", CheckFault::Value, 6, "Um1"},
+      // A flux of the wrong sign, which the program would have refused.
+      {4, kFlux1, "-0.887", CheckFault::RefusedFlux, 4, "Ф/1000 1"},
+      {4, kRow, "4", CheckFault::RowOrder, 4, "строка"},
+      {3, 3, "801", CheckFault::Changed, 3, "IW1"},
+      {5, kEnd, "пробел", CheckFault::End, 5, "окончание"},
+      {2, kError1, "3", CheckFault::ErrorInRowOne, 2, "% 1"},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " column " + std::to_string(c.column));
+    const TableCheck check = checkTableOfValues(test::withField(csv, c.line, c.column, c.text));
+    ASSERT_FALSE(check.failure);
+    ASSERT_EQ(check.calculations.size(), 1u);
+    ASSERT_TRUE(check.calculations[0].disagreement);
+    const Disagreement& d = *check.calculations[0].disagreement;
+    EXPECT_EQ(d.fault, c.fault);
+    EXPECT_EQ(d.line, c.failingLine);
+    EXPECT_EQ(d.column, c.failingColumn);
+    EXPECT_FALSE(check.consistent());
+  }
+  // The value the arithmetic gives is named: row 3's Um2 as written.
+  const TableCheck check = checkTableOfValues(test::withField(csv, 4, kUm2, "7.6"));
+  EXPECT_EQ(check.calculations[0].disagreement->expected, test::tableFields(csv)[3][kUm2]);
+}
+
+TEST(TableCheck, LinesAfterAnEndAndAResultRowTooEarlyFail) {
+  const std::string csv = tableAfter(divergingRun());
+  auto lines = test::tableFields(csv);
+  // Divergence ends the calculation in row 4 (line 5): a row 5 cannot
+  // follow, nor can row 4 go on without naming the end.
+  auto rowFive = lines.back();
+  rowFive[kRow] = "5";
+  lines.push_back(rowFive);
+  TableCheck check = checkTableOfValues(test::tableText(lines));
+  ASSERT_TRUE(check.calculations[0].disagreement);
+  EXPECT_EQ(check.calculations[0].disagreement->fault, CheckFault::AfterEnd);
+  EXPECT_EQ(check.calculations[0].disagreement->line, 6);
+  lines[4][kEnd] = "";
+  check = checkTableOfValues(test::tableText(lines));
+  ASSERT_TRUE(check.calculations[0].disagreement);
+  EXPECT_EQ(check.calculations[0].disagreement->fault, CheckFault::End);
+  EXPECT_EQ(check.calculations[0].disagreement->line, 5);
+  // Space is taken from row 3 on: no result row right after row 1.
+  auto early = test::tableFields(tableAfter(Script{}.circuitThroughRow(4).text(" ")));
+  early.erase(early.begin() + 2, early.begin() + 5);
+  check = checkTableOfValues(test::tableText(early));
+  ASSERT_TRUE(check.calculations[0].disagreement);
+  EXPECT_EQ(check.calculations[0].disagreement->fault, CheckFault::RowOrder);
+}
+
+TEST(TableCheck, AFileThatIsNoTableOfValuesIsToldWithItsLine) {
+  const std::string csv = tableAfter(Script{}.circuitThroughRow(3).text(" "));
+  struct Case {
+    std::string text;
+    ReadFault fault;
+    int line;
+  };
+  const Case cases[] = {
+      {"", ReadFault::Header, 1},
+      {"a,b,c\r\n", ReadFault::Header, 1},
+      {test::tableText({test::tableFields(csv)[0]}), ReadFault::Empty, 0},
+      {test::withField(csv, 3, kUm1, "1O.5"), ReadFault::Number, 3},
+      {test::withField(csv, 2, 1, "сдан"), ReadFault::State, 2},
+      {test::withField(csv, 4, kRow, "9"), ReadFault::Row, 4},
+      {csv + "1,окончен,3\r\n", ReadFault::Fields, 6},
+      {csv + "1,\"окончен\r\n", ReadFault::Quote, 0},
+      // 0x98 stands for nothing in CP1251, and is no UTF-8 here.
+      {csv + "\x98\r\n", ReadFault::Encoding, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TableCheck check = checkTableOfValues(c.text);
+    ASSERT_TRUE(check.failure);
+    EXPECT_EQ(check.failure->fault, c.fault);
+    EXPECT_EQ(check.failure->line, c.line);
+    EXPECT_FALSE(check.consistent());
+  }
+}
+
+// A cell agrees when the value rounded to the text's last digit is that
+// text within one unit of the digit.
+TEST(AgreesWithText, WithinOneUnitOfTheLastDigit) {
+  struct Case {
+    double value;
+    const char* text;
+    char separator;
+    bool agrees;
+  };
+  const Case cases[] = {
+      {87.673, "87.673", ',', true},   {87.673, "87.67", ',', true},
+      {87.673, "87.68", ',', true},    {87.673, "87.69", ',', false},
+      {87.673, "87,67", ';', true},    {-0.943, "-0.94", ',', true},
+      {-0.943, "0.94", ',', false},    {1.5e-5, "1.5E-05", ',', true},
+      {1.5e-5, "1.7E-05", ',', false}, {110.06529, "110", ',', true},
+      {110.06529, "112", ',', false},  {999, "999", ',', true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<DecimalNumber> number = readDecimal(c.text, c.separator);
+    ASSERT_TRUE(number);
+    EXPECT_EQ(agreesWithText(c.value, *number), c.agrees);
+  }
+  EXPECT_FALSE(readDecimal("87,67", ','));
+  EXPECT_FALSE(readDecimal("-", ','));
+  EXPECT_FALSE(readDecimal("1.2.3", ','));
+}
+
+TEST(TableText, Cp1251AndUtf8WithAMarkReadAsTheSameText) {
+  // "итог" in CP1251, and with UTF-8's byte order mark.
+  EXPECT_EQ(utf8FromTableText("\xE8\xF2\xEE\xE3"), "итог");
+  EXPECT_EQ(utf8FromTableText("\xEF\xBB\xBFитог"), "итог");
+  EXPECT_EQ(utf8FromTableText("\xD4/1000 \xB8"), "Ф/1000 ё");
+  EXPECT_FALSE(utf8FromTableText("\x98"));
+}
+
+}  // namespace
+}  // namespace magcircuit
