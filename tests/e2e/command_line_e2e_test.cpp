@@ -3,6 +3,10 @@
 // English and in Russian as the locale asks.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,41 @@ TEST(CommandLineE2E, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
     EXPECT_EQ(run.status, ExitStatus::exitedWith(1));
     EXPECT_EQ(run.err, "magcircuit: cannot write the output: No space left on device\n");
   }
+}
+
+// --check on files that are no table of values: status 2 and the reason,
+// in the locale's language, without a terminal.
+TEST(CommandLineE2E, CheckTellsAFileThatIsNoTableOfValues) {
+  char folderName[] = "/tmp/magcircuit-check-XXXXXX";
+  ASSERT_NE(::mkdtemp(folderName), nullptr);
+  const std::string folder = folderName;
+  const std::string notATable = folder + "/notes.csv";
+  std::ofstream(notATable) << "a,b\n";
+  struct Case {
+    std::string locale;
+    std::string file;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", notATable,
+       "magcircuit: '" + notATable +
+           "' is not a table of values written by magcircuit: line 1 is not the header of the "
+           "table\n"},
+      {"ru_RU.UTF-8", notATable,
+       "magcircuit: '" + notATable +
+           "' - не таблица значений, записанная magcircuit: строка 1 - не заголовок таблицы\n"},
+      {"C.UTF-8", folder + "/none.csv",
+       "magcircuit: cannot read '" + folder + "/none.csv': No such file or directory\n"},
+      {"C.UTF-8", folder, "magcircuit: cannot read '" + folder + "': not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale + " " + c.file);
+    const PipeRun run = runWithoutTerminal(inLocale(c.locale).withArgs({"--check", c.file}));
+    EXPECT_EQ(run.status, ExitStatus::exitedWith(2));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

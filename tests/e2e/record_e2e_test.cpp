@@ -20,6 +20,7 @@
 #include "e2e/harness/scratch_folder.h"
 #include "e2e/program_screens.h"
 #include "support/case_names.h"
+#include "support/table_dialect.h"
 #include "texts/credits.h"
 
 namespace magcircuit::e2e {
@@ -271,6 +272,55 @@ void expectReportHolds(const fs::path& report, std::string_view state, const Lin
   EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), record);
 }
 
+// The table of values a session wrote, handed to --check as it is, as a
+// Russian spreadsheet saves it again, and with one flux, one voltage or one
+// error changed: the copies fail at the line of the changed number (its
+// own row for an error or a voltage, the row whose errors the flux
+// feeds). `changeRow` is a table row from 2 on. Where every voltage is 0
+// no flux changes anything, and none is changed.
+void expectTheCheckerAgrees(const Folder& folder, int changeRow, bool fluxesCount = true) {
+  const std::string csv = fileText(folder / "rows.csv");
+  const auto check = [&folder](const char* name, const std::string& text) {
+    const fs::path copy = folder / name;
+    std::ofstream(copy, std::ios::binary) << text;
+    return runWithoutTerminal(
+        RunOptions().withEnv("LC_ALL", "C.UTF-8").withArgs({"--check", copy.string()}));
+  };
+  const std::string consistent = "calculation 1: consistent, ";
+  for (const auto& [name, text] :
+       {std::pair{"as-written.csv", csv},
+        std::pair{"utf8-mark.csv", test::inRussianDialect(csv, test::SavedAs::Utf8WithMark)},
+        std::pair{"cp1251.csv", test::inRussianDialect(csv, test::SavedAs::Cp1251)}}) {
+    SCOPED_TRACE(name);
+    const PipeRun run = check(name, text);
+    EXPECT_EQ(run.status, ExitStatus::exitedWith(0)) << run.out << run.err;
+    EXPECT_EQ(run.out.substr(0, consistent.size()), consistent) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  const auto line = static_cast<std::size_t>(changeRow) + 1;
+  const std::string lineText = "line " + std::to_string(line) + ", ";
+  struct Change {
+    const char* name;
+    std::size_t column;
+    const char* cell;
+  };
+  // Um2; its flux, which moves the node voltage and with it the first error
+  // that is not 999; the error of branch 3.
+  for (const Change& c : {Change{"voltage.csv", 11, "Um2"}, Change{"flux.csv", 12, "% "},
+                          Change{"error.csv", 17, "% 3"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.column == 12 && !fluxesCount) continue;
+    const std::string old = test::tableFields(csv).at(line - 1).at(c.column);
+    const float changed = number(old) * 1.5f + 1;
+    const PipeRun run =
+        check(c.name, test::withField(csv, line, c.column, std::to_string(changed)));
+    EXPECT_EQ(run.status, ExitStatus::exitedWith(1)) << run.out;
+    EXPECT_NE(run.out.find("calculation 1: not consistent: " + lineText), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(std::string(": ") + c.cell), std::string::npos) << run.out;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Sessions to their end
 
@@ -307,6 +357,7 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
   EXPECT_EQ(fields(csv[3]).back(), "");
   EXPECT_EQ(fields(csv[4]).back(), "пробел");
   EXPECT_EQ(fields(csv[4])[2], "итог");
+  expectTheCheckerAgrees(folder, 3);
 }
 
 struct EndCase {
@@ -315,7 +366,8 @@ struct EndCase {
   std::vector<Values> rows;
   std::string_view endText;
   std::string_view csvEnd;
-  Lines result;  // the record's statements of the result
+  Lines result;      // the record's statements of the result
+  bool fluxesCount;  // false where every voltage is 0
 };
 
 // Every voltage is 0, the fluxes of row 4 too: no percentage of a largest
@@ -361,6 +413,7 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   ASSERT_TRUE(endedThroughExitScreen(s.program));
   EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
   expectReportHolds(folder / "work.txt", "окончен", work);
+  expectTheCheckerAgrees(folder, last, c.fluxesCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
