@@ -16,6 +16,7 @@ var pageWork = (function () {
   var panel = document.getElementById("end");
   var title = document.getElementById("end-title");
   var record = document.getElementById("record");
+  var charts = document.getElementById("charts");
   var downloadList = document.getElementById("downloads");
   var actionList = document.getElementById("actions");
 
@@ -41,8 +42,8 @@ var pageWork = (function () {
     if (s) s.removeItem(key);
   }
 
-  function begin(shown) {
-    pending = { savedAt: Date.now(), shown: shown, downloads: [] };
+  function begin(shown, chartMarkup) {
+    pending = { savedAt: Date.now(), shown: shown, charts: chartMarkup, downloads: [] };
   }
 
   function addDownload(download) {
@@ -118,6 +119,8 @@ var pageWork = (function () {
     title.textContent = heading;
     title.hidden = heading === "";
     record.textContent = work.shown;
+    // The program's own SVG markup: numbers and fixed texts only.
+    charts.innerHTML = typeof work.charts === "string" ? work.charts : "";
     downloadList.replaceChildren();
     work.downloads.forEach(function (download) {
       var extension = download.fileName.split(".").pop();

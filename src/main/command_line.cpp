@@ -41,7 +41,7 @@ std::optional<std::string> takePath(std::string_view option, std::string_view va
   return std::nullopt;
 }
 
-const std::array<Option, 6> kOptions = {{
+const std::array<Option, 7> kOptions = {{
     {"help", 'h', false,
      [](std::string_view, CommandLine& line) -> std::optional<std::string> {
        line.action = CommandLine::Action::ShowHelp;
@@ -68,6 +68,10 @@ const std::array<Option, 6> kOptions = {{
     {"csv", '\0', true,
      [](std::string_view value, CommandLine& line) {
        return takePath("--csv", value, line.csvPath);
+     }},
+    {"html", '\0', true,
+     [](std::string_view value, CommandLine& line) {
+       return takePath("--html", value, line.htmlPath);
      }},
     {"check", '\0', true,
      [](std::string_view value, CommandLine& line) -> std::optional<std::string> {

@@ -18,9 +18,10 @@ struct CommandLine {
   enum class Action { Run, ShowHelp, ShowVersion, CheckTable, Refuse };
   Action action = Action::Run;
   BeepChoice beep = BeepChoice::Tone;
-  // Report files (--report, --csv); empty when not asked for.
+  // Report files (--report, --csv, --html); empty when not asked for.
   std::string reportPath;
   std::string csvPath;
+  std::string htmlPath;
   // For CheckTable (--check): the table of values to check.
   std::string checkPath;
   // For Refuse: what is wrong, in the user's language, without the

@@ -18,6 +18,7 @@
 #include "main/program_end.h"
 #include "messages/locale_dir.h"
 #include "messages/messages.h"
+#include "report/html_report.h"
 #include "report/report_files.h"
 #include "report/report_format.h"
 #include "report/temporary_registry.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
   ReportFiles files;
   if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
   if (!line.csvPath.empty()) files.add(line.csvPath, csvText);
+  if (!line.htmlPath.empty()) files.add(line.htmlPath, htmlText);
   if (const std::optional<std::string> refusal = files.create(RunLog{})) {
     put(stderr, "magcircuit: " + *refusal + "\n");
     return 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/program_end.h"
+#include "report/html_report.h"
 #include "report/report_format.h"
 #include "report/work_record.h"
 #include "terminal/web/web_terminal.h"
@@ -35,7 +36,17 @@ std::vector<WebTerminal::Download> downloads(const RunLog& log, const std::strin
   if (!csv.empty()) {
     files.push_back({"magcircuit.csv", "Сохранить числа (.csv)", "text/csv;charset=utf-8", csv});
   }
+  if (!log.calculations.empty()) {
+    files.push_back({"magcircuit.html", "Сохранить отчёт с графиками (.html)",
+                     "text/html;charset=utf-8", htmlText(log)});
+  }
   return files;
+}
+
+// The charts of the calculation on the screen, for the page to show.
+std::string chartsOnScreen(const RunLog& log) {
+  const CalculationLog* calculation = log.current();
+  return calculation != nullptr ? calculationCharts(*calculation) : std::string();
 }
 
 bool calculationInProgress(const RunLog& log) {
@@ -48,7 +59,8 @@ bool calculationInProgress(const RunLog& log) {
 void keepWork(WebTerminal& terminal, const RunLog& log) {
   if (log.calculations.empty()) return;
   const std::string shown = endRecord(log);
-  terminal.keepWork({shown, downloads(log, shown)}, calculationInProgress(log));
+  terminal.keepWork({shown, downloads(log, shown), chartsOnScreen(log)},
+                    calculationInProgress(log));
 }
 
 }  // namespace
@@ -66,6 +78,6 @@ int main() {
     });
     const std::string shown = runOnce(p);
     terminal.setTopWindow(nullptr);
-    terminal.endOfRun({shown, downloads(p.log, shown)});
+    terminal.endOfRun({shown, downloads(p.log, shown), chartsOnScreen(p.log)});
   }
 }

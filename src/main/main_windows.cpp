@@ -18,6 +18,7 @@
 #include "main/program_end.h"
 #include "messages/messages.h"
 #include "report/report_files.h"
+#include "report/html_report.h"
 #include "report/report_format.h"
 #include "terminal/windows/console_terminal.h"
 #include "terminal/windows/tone_player.h"
@@ -90,11 +91,12 @@ bool alreadyTaken(const std::filesystem::path& path) {
 }
 
 // The report files: those the command line names, or, for a student who
-// started the program by a double click and asked for none, both in
+// started the program by a double click and asked for none, all three in
 // Documents, named by the time the run began. The record names them.
 struct ReportPlan {
   std::string report;
   std::string table;
+  std::string html;
 };
 
 // The files in Documents are made only once there is something to keep
@@ -126,10 +128,12 @@ class DocumentsFiles {
       if (alreadyTaken(*folder / (name + ".txt"))) continue;
       plan_.report = utf8Path(*folder / (name + ".txt"));
       plan_.table = utf8Path(*folder / (name + ".csv"));
+      plan_.html = utf8Path(*folder / (name + ".html"));
     }
     if (plan_.report.empty()) return;
     files.add(plan_.report, reportText);
     files.add(plan_.table, csvText);
+    files.add(plan_.html, htmlText);
     refusal_ = files.create(log);
     made_ = !refusal_;
   }
@@ -144,6 +148,7 @@ std::string pathsText(const ReportPlan& plan) {
   std::string text;
   if (!plan.report.empty()) text += "Отчет: " + plan.report + "\n";
   if (!plan.table.empty()) text += "Таблица значений (CSV): " + plan.table + "\n";
+  if (!plan.html.empty()) text += "Отчет HTML: " + plan.html + "\n";
   return text;
 }
 
@@ -175,6 +180,7 @@ int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bo
   ReportFiles files;
   if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
   if (!line.csvPath.empty()) files.add(line.csvPath, csvText);
+  if (!line.htmlPath.empty()) files.add(line.htmlPath, htmlText);
   if (const std::optional<std::string> refusal = files.create(RunLog{})) {
     put(STD_ERROR_HANDLE, "magcircuit: " + *refusal + "\n");
     return 2;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "entry/decimal_conversion.h"
-#include "report/work_record.h"
 #include "report/calculation_result.h"
+#include "report/work_record.h"
 
 namespace magcircuit {
 
@@ -139,13 +139,17 @@ std::string shortestText(float value) {
   return value < 0 ? "-" + text : text;
 }
 
+std::string calculationHeading(int number, const CalculationLog& calculation) {
+  return "Расчет " + std::to_string(number) + ", " + localTimeText(calculation.started) + ", " +
+         std::string(stateText(calculation.state));
+}
+
 std::string reportText(const RunLog& log) {
   std::string out;
   int number = 0;
   for (const CalculationLog& calculation : log.calculations) {
     if (number > 0) out += "\n";
-    out += "Расчет " + std::to_string(++number) + ", " + localTimeText(calculation.started) + ", " +
-           std::string(stateText(calculation.state)) + "\n\n";
+    out += calculationHeading(++number, calculation) + "\n\n";
     out += calculationRecord(calculation);
   }
   return out;

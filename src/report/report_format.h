@@ -11,6 +11,10 @@
 
 namespace magcircuit {
 
+// A calculation's heading: its number in the run, the date and time it
+// began (local time) and how it went.
+std::string calculationHeading(int number, const CalculationLog& calculation);
+
 // Each calculation of the run as a section: a heading with its number, the
 // date and time it began (local time) and how it went, then its record.
 std::string reportText(const RunLog& log);

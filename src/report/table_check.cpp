@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "report/report_format.h"
 #include "circuit/end_calculation.h"
 #include "circuit/iteration_step.h"
 #include "core/calcstate.h"
 #include "core/unwind.h"
 #include "report/calculation_result.h"
 #include "report/csv_reading.h"
+#include "report/report_format.h"
 #include "report/text_encoding.h"
 
 namespace magcircuit {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "messages/messages.h"
-#include "report/report_format.h"
 #include "report/calculation_result.h"
+#include "report/report_format.h"
 
 namespace magcircuit {
 namespace {

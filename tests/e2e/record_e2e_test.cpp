@@ -18,6 +18,7 @@
 
 #include "circuit/cell_texts.h"
 #include "e2e/harness/scratch_folder.h"
+#include "e2e/html_report_reading.h"
 #include "e2e/program_screens.h"
 #include "support/case_names.h"
 #include "support/table_dialect.h"
@@ -110,8 +111,9 @@ float number(const std::string& text) {
 using Folder = ScratchFolder;
 
 RunOptions withFiles(const Folder& folder) {
-  return RunOptions().withArgs(
-      {"--report", (folder / "work.txt").string(), "--csv", (folder / "rows.csv").string()});
+  return RunOptions().withArgs({"--report", (folder / "work.txt").string(), "--csv",
+                                (folder / "rows.csv").string(), "--html",
+                                (folder / "work.html").string()});
 }
 
 // A session typed as a student types it, keeping what the screen showed.
@@ -345,6 +347,7 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
                   "Невязка узлового уравнения, строка 3: Ф1 + Ф2 + Ф3 = 3.4e-05 Вб = 0.034 мВб",
                   "Невязка в процентах от наибольшего |Ф|: 3.52 %"});
   const TermScreen& atPrompt = s.program.screen();
+  const TableCells shownRows = screenTableRows(atPrompt, 3);
   const Lines csvBeforeEnd = textLines(fileText(folder / "rows.csv"));
   expectCsvMatchesTheScreen(csvBeforeEnd, kConvergingRows, atPrompt, 1, 2);
 
@@ -357,6 +360,7 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
   EXPECT_EQ(fields(csv[3]).back(), "");
   EXPECT_EQ(fields(csv[4]).back(), "пробел");
   EXPECT_EQ(fields(csv[4])[2], "итог");
+  expectHtmlShowsTheTable(fileText(folder / "work.html"), shownRows);
   expectTheCheckerAgrees(folder, 3);
 }
 
@@ -408,12 +412,14 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   ASSERT_EQ(csv.size(), 1u + c.rows.size());
   expectCsvMatchesTheScreen(csv, c.rows, s.program.screen(), 1, last);
   EXPECT_EQ(fields(csv.back()).back(), c.csvEnd);
+  const TableCells shownRows = screenTableRows(s.program.screen(), last);
 
   s.program.send(keys::Enter);
   ASSERT_TRUE(endedThroughExitScreen(s.program));
   EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
   expectReportHolds(folder / "work.txt", "окончен", work);
   expectTheCheckerAgrees(folder, last, c.fluxesCount);
+  expectHtmlShowsTheTable(fileText(folder / "work.html"), shownRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(

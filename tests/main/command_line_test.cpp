@@ -80,9 +80,12 @@ TEST(CommandLine, TakesTheReportFilesNames) {
     std::string report;
     std::string csv;
     std::string complaint;
+    std::string html = "";
   };
   const Case cases[] = {
       {{"--report", "work.txt"}, "work.txt", "", ""},
+      {{"--html=work.html", "--csv=rows.csv"}, "", "rows.csv", "", "work.html"},
+      {{"--html"}, "", "", "option '--html' needs a value"},
       {{"--report=work.txt", "--csv=rows.csv"}, "work.txt", "rows.csv", ""},
       {{"--csv", "rows.csv", "--beep=off"}, "", "rows.csv", ""},
       {{"--report"}, "", "", "option '--report' needs a value"},
@@ -102,8 +105,16 @@ TEST(CommandLine, TakesTheReportFilesNames) {
       EXPECT_EQ(line.action, Action::Run);
       EXPECT_EQ(line.reportPath, c.report);
       EXPECT_EQ(line.csvPath, c.csv);
+      EXPECT_EQ(line.htmlPath, c.html);
     }
   }
+}
+
+TEST(CommandLine, CheckNamesTheTableToCheck) {
+  const CommandLine line = parse({"--check", "rows.csv"});
+  EXPECT_EQ(line.action, Action::CheckTable);
+  EXPECT_EQ(line.checkPath, "rows.csv");
+  EXPECT_EQ(parse({"--check="}).complaint, "option '--check' needs a value");
 }
 
 // The answers go through a real stream, so a write that fails is seen as

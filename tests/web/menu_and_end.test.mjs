@@ -104,3 +104,38 @@ test("data that divide by zero end on the page with the tables and the report", 
   assert.doesNotMatch(record, /анализ магнитных цепей/);  // the credit line is a normal end's
   assert.deepEqual(page.errors, []);
 });
+
+test("a calculation ended by Space shows its charts on the end page and saves them in the HTML report", async () => {
+  const page = await openProgram(browser);
+  await press(page, [...values("800", "3", "500", "2", "0", "4"),
+                     ...values("200", "1.371", "50", ".600", "-150", "-1.20"),
+                     ...values("1.015", ".164", "-1.01", ".887", ".113", "-.966"),
+                     " ", "Enter"]);
+  await endPageShown(page);
+  // The end page's charts: one polyline per branch, a point per table row
+  // (rows 1 to 3; errors from row 2 on).
+  const shown = await page.evaluate(() => [...document.querySelectorAll("#charts svg")].map(
+    (svg) => [svg.dataset.chart,
+              [...svg.querySelectorAll("polyline")].map((p) => p.points.numberOfItems)]));
+  assert.deepEqual(shown, [["voltage", [3, 3, 3]], ["error", [2, 2, 2]]]);
+  assert.equal(await page.locator("#save-html").isVisible(), true);
+  const download = page.waitForEvent("download");
+  await page.locator("#save-html").click();
+  assert.equal((await download).suggestedFilename(), "magcircuit.html");
+  const html = await readFile(await (await download).path(), "utf8");
+  assert.doesNotMatch(html, /<script/i);
+  assert.doesNotMatch(html, /(src|href)=/i, "nothing from outside the file");
+  // The saved report at the width of an A4 page's text (180 mm) in print:
+  // its charts are the page's, and no table runs over the edge.
+  const report = await browser.newPage({ viewport: { width: 680, height: 960 } });
+  await report.setContent(html);
+  await report.emulateMedia({ media: "print" });
+  const fits = await report.evaluate(() => ({
+    charts: [...document.querySelectorAll("svg.chart")].map((svg) => svg.dataset.chart),
+    overflow: [...document.querySelectorAll("table, svg")].filter(
+      (e) => e.getBoundingClientRect().right > document.documentElement.clientWidth + 0.5).length,
+    rows: document.querySelectorAll("table.iteration tr.result").length,
+  }));
+  assert.deepEqual(fits, { charts: ["voltage", "error"], overflow: 0, rows: 1 });
+  await report.close();
+});

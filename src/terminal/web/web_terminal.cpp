@@ -33,7 +33,8 @@ EM_JS(void, page_describe,
           window : UTF8ToString(windowText)
         });
       });
-EM_JS(void, page_work_begin, (const char* shown), { pageWork.begin(UTF8ToString(shown)); });
+EM_JS(void, page_work_begin, (const char* shown, const char* charts),
+      { pageWork.begin(UTF8ToString(shown), UTF8ToString(charts)); });
 EM_JS(void, page_work_download,
       (const char* fileName, const char* label, const char* type, const char* contents), {
         pageWork.addDownload({
@@ -121,7 +122,8 @@ void WebTerminal::describe(const Screen& screen) const {
 }
 
 void WebTerminal::sendWork(const Work& work) const {
-  page_work_begin((work.shown.empty() ? screenText(shown_) : work.shown).c_str());
+  page_work_begin((work.shown.empty() ? screenText(shown_) : work.shown).c_str(),
+                  work.charts.c_str());
   for (const Download& d : work.downloads) {
     page_work_download(d.fileName.c_str(), d.label.c_str(), d.type.c_str(), d.contents.c_str());
   }

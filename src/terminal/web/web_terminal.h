@@ -44,6 +44,7 @@ class WebTerminal final : public Terminal {
   struct Work {
     std::string shown;  // the record to read and select; the last screen's when empty
     std::vector<Download> downloads;
+    std::string charts;  // SVG markup shown under the record; none when empty
   };
   // After every change of the run's work: the page keeps it in its local
   // storage, and while a calculation is in progress it asks before the

@@ -143,14 +143,15 @@ TEST_P(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
   // not draw the user's screen buffer again).
   EXPECT_TRUE(program.screen().find("║ 1     │ 2    │ 3     │ 4    │ 5     │ 6    ║"))
       << program.dump();
-  // Documents of Wine's user: both report files are named in the record.
-  // A run started in the same second as another one (the Wine runs of
-  // other builds share the prefix) names its files with "-2" after the
+  // Documents of Wine's user: the three report files are named in the
+  // record. A run started in the same second as another one (the Wine runs
+  // of other builds share the prefix) names its files with "-2" after the
   // time, and that line is then longer than the 80 columns: Wine's console
   // wraps its end onto the start of its own row, so the line's first
   // letters are not looked for.
   EXPECT_TRUE(program.screen().find("Отчет: C:\\")) << program.dump();
   EXPECT_TRUE(program.screen().find("значений (CSV): C:\\")) << program.dump();
+  EXPECT_TRUE(program.screen().find("Отчет HTML: C:\\")) << program.dump();
   program.send(" ");
   // STATUS_CONTROL_C_EXIT, 0xC000013A, as far as a Unix exit status holds it.
   EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0x3A)) << program.dump();

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The report as one self-contained HTML page (--html): for each calculation
+// its input data, its tables as the screen showed them with the result row
+// marked, the result stated with units, and the two charts as inline SVG.
+// No scripts and nothing from outside the file; it prints on A4.
+#include <string>
+
+#include "core/run_log.h"
+
+namespace magcircuit {
+
+std::string htmlText(const RunLog& log);
+
+// The two charts of a calculation as <figure> elements with their
+// captions; empty without a complete row.
+std::string calculationCharts(const CalculationLog& calculation);
+
+}  // namespace magcircuit
