@@ -274,6 +274,18 @@ void expectReportHolds(const fs::path& report, std::string_view state, const Lin
   EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), record);
 }
 
+// --check of the table of values a session wrote, without a terminal.
+PipeRun checked(const fs::path& table) {
+  return runWithoutTerminal(
+      RunOptions().withEnv("LC_ALL", "C.UTF-8").withArgs({"--check", table.string()}));
+}
+
+void expectTheTableConsistent(const Folder& folder) {
+  const PipeRun run = checked(folder / "rows.csv");
+  EXPECT_EQ(run.status, ExitStatus::exitedWith(0)) << run.out << run.err;
+  EXPECT_TRUE(run.out.starts_with("calculation 1: consistent, ")) << run.out;
+}
+
 // The table of values a session wrote, handed to --check as it is, as a
 // Russian spreadsheet saves it again, and with one flux, one voltage or one
 // error changed: the copies fail at the line of the changed number (its
@@ -285,8 +297,7 @@ void expectTheCheckerAgrees(const Folder& folder, int changeRow, bool fluxesCoun
   const auto check = [&folder](const char* name, const std::string& text) {
     const fs::path copy = folder / name;
     std::ofstream(copy, std::ios::binary) << text;
-    return runWithoutTerminal(
-        RunOptions().withEnv("LC_ALL", "C.UTF-8").withArgs({"--check", copy.string()}));
+    return checked(copy);
   };
   const std::string consistent = "calculation 1: consistent, ";
   for (const auto& [name, text] :
@@ -448,6 +459,7 @@ TEST(Record, FinishInTheMiddleOfARowKeepsWhatWasTyped) {
   expectReportHolds(folder / "work.txt", "не окончен", work);
   // The row being typed is not in the table of values.
   EXPECT_EQ(textLines(fileText(folder / "rows.csv")).size(), 1u + 3);
+  expectTheTableConsistent(folder);
 }
 
 TEST(Record, CtrlCLeavesTheRecordAndEndsByTheSignal) {
@@ -462,6 +474,7 @@ TEST(Record, CtrlCLeavesTheRecordAndEndsByTheSignal) {
   EXPECT_EQ(s.program.terminalRestoreFault(), "");
   EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
   expectReportHolds(folder / "work.txt", "не окончен", work);
+  expectTheTableConsistent(folder);
 }
 
 // Standard output to a file: the screen is drawn on the controlling
@@ -568,6 +581,7 @@ TEST_P(FilesAfterALostEnd, HoldTheCompletedRows) {
   // The report's table holds rows 1 to 3 as the screen showed them.
   const Lines head(report.begin() + 2 + 11, report.begin() + 2 + 11 + 5 + 5);
   EXPECT_EQ(head, Lines(rowsShown.begin(), rowsShown.begin() + 10));
+  expectTheTableConsistent(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FilesAfterALostEnd,
