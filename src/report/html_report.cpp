@@ -24,8 +24,9 @@ constexpr std::string_view kStyle =
     "td.mark{border:none;text-align:left}"
     "ul.result{padding-left:1.2em}"
     "figure{margin:0.5em 0}svg.chart{width:100%;max-width:170mm;height:auto}"
-    "section,table,figure{break-inside:avoid}"
-    "@media print{section+section{break-before:page}}";
+    "table,figure,ul{break-inside:avoid}"
+    // A calculation a page where it fits: the charts print smaller.
+    "@media print{section+section{break-before:page}svg.chart{max-width:115mm}}";
 
 std::string escaped(std::string_view text) {
   std::string out;

@@ -137,5 +137,8 @@ test("a calculation ended by Space shows its charts on the end page and saves th
     rows: document.querySelectorAll("table.iteration tr.result").length,
   }));
   assert.deepEqual(fits, { charts: ["voltage", "error"], overflow: 0, rows: 1 });
+  // Chromium's A4 PDF of it: the calculation, tables and charts, on one page.
+  const pdf = (await report.pdf({ format: "A4" })).toString("latin1");
+  assert.equal((pdf.match(/\/Type\s*\/Page[^s]/g) || []).length, 1);
   await report.close();
 });
