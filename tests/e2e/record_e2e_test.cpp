@@ -436,9 +436,9 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, RecordAfterAnEnd,
     ::testing::Values(EndCase{"Divergence", kDivergingInput, kDivergingRows, kDivergedText,
-                              "процесс расходится", kDivergedResult},
+                              "процесс расходится", kDivergedResult, false},
                       EndCase{"RowLimit", kLongInput, kRowLimitRows, kTooManyIterationsText,
-                              "слишком много итераций", kRowLimitResult}),
+                              "слишком много итераций", kRowLimitResult, true}),
     test::CaseName());
 
 // Rows 1 to 3 done, ".8" typed into the first flux cell of row 4.
