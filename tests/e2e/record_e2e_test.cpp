@@ -600,6 +600,34 @@ TEST(Record, AFileThatCannotBeCreatedIsToldBeforeTheScreen) {
   EXPECT_EQ(program.rawOutput().find("\x1b[?1049h"), std::string::npos) << "the screen was taken";
 }
 
+// The HTML report is one of the report files: a name of another's file, or
+// one that cannot take a file, refuses the start and leaves the others
+// unmade.
+TEST(Record, AnHtmlNameTheOthersCannotShareIsRefusedBeforeTheScreen) {
+  Folder folder;
+  const std::string table = (folder / "rows.csv").string();
+  const std::string same = (folder.path() / "." / "rows.csv").string();
+  const std::string aFolder = folder.path().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--csv", table, "--html", same},
+       "magcircuit: cannot create the report file '" + same + "': it is the same file as '" +
+           table + "'\n"},
+      {{"--csv", table, "--html", aFolder},
+       "magcircuit: cannot create the report file '" + aFolder + "': it is a folder\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    PtyProgram program(RunOptions().withArgs(c.args).withStderrCaptured());
+    EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(2));
+    EXPECT_EQ(program.stderrText(), c.err);
+    EXPECT_TRUE(fs::is_empty(folder.path())) << "a file was made";
+  }
+}
+
 // A disk of one page: the files are created, the first rows fill it.
 TEST(Record, AFullDiskEndsWithStatusFourAndAnUndisturbedScreen) {
   Folder folder;
