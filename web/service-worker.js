@@ -4,7 +4,7 @@
 // answer is kept; without a network the kept copy answers.
 "use strict";
 var CACHE = "magcircuit-page";
-var FILES = ["./", "index.html", "magcircuit.js", "manifest.webmanifest"];
+var FILES = ["./", "index.html", "manifest.webmanifest"];
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); })

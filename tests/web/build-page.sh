@@ -1,6 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Builds the browser page (index.html and magcircuit.js) into the given
+# Builds the browser page (index.html with the program inside) into the given
 # folder with Emscripten, as `make web` does.
 set -euo pipefail
 source_dir=$1

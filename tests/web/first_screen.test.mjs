@@ -38,6 +38,21 @@ test("the page works from a static web server as it does from a file", async () 
   }
 });
 
+// Browsers without the native decoders unpack the program with the
+// page's own inflate and draw the same screen.
+test("without DecompressionStream and Uint8Array.fromBase64 the page draws the same screen",
+     async () => {
+  const page = await openProgram(browser, {
+    initScript: () => {
+      delete window.DecompressionStream;
+      delete Uint8Array.fromBase64;
+    },
+  });
+  assert.equal(await page.evaluate(() => typeof DecompressionStream), "undefined");
+  assert.deepEqual(await cells(page), modelScreen([]).cells);
+  assert.deepEqual(page.errors, []);
+});
+
 test("body, title bar and status line are in their VGA colours", async () => {
   const page = await openProgram(browser);
   const shot = await screenshot(page);

@@ -34,8 +34,8 @@ function watchRequests(page) {
 
 test("the site folder holds only the files to publish, with the licences", () => {
   assert.deepEqual(readdirSync(SITE).sort(), [
-    "FONT-NOTICE.txt", "LICENSE.txt", "README.txt", "index.html", "magcircuit.js",
-    "manifest.webmanifest", "service-worker.js",
+    "FONT-NOTICE.txt", "LICENSE.txt", "README.txt", "index.html", "manifest.webmanifest",
+    "service-worker.js",
   ]);
   assert.equal(readFileSync(join(SITE, "LICENSE.txt"), "utf8"),
                readFileSync(join(SOURCE, "LICENSE"), "utf8"));
