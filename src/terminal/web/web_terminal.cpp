@@ -63,7 +63,7 @@ std::chrono::duration<double> secondsUntil(ToneQueue::TimePoint when, ToneQueue:
 
 }  // namespace
 
-WebTerminal::WebTerminal() : visible_(kCanvasPixels) {
+WebTerminal::WebTerminal() : visible_(new std::uint32_t[kCanvasPixels]) {
   page = this;
 }
 
@@ -75,13 +75,13 @@ void WebTerminal::present(const Screen& screen) {
   if (painted_ && screen == shown_) return;
   shown_ = screen;
   painted_ = true;
-  paintScreen(screen, true, visible_);
+  paintScreen(screen, true, {visible_.get(), kCanvasPixels});
   const bool blinking = anythingBlinks(screen);
   if (blinking) {
-    hidden_.resize(kCanvasPixels);  // only once a frame blinks
-    paintScreen(screen, false, hidden_);
+    if (!hidden_) hidden_.reset(new std::uint32_t[kCanvasPixels]);  // only once a frame blinks
+    paintScreen(screen, false, {hidden_.get(), kCanvasPixels});
   }
-  page_show_frame(visible_.data(), blinking ? hidden_.data() : nullptr);
+  page_show_frame(visible_.get(), blinking ? hidden_.get() : nullptr);
   describe(screen);
 }
 

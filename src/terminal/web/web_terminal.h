@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,8 +68,11 @@ class WebTerminal final : public Terminal {
   void describe(const Screen& screen) const;
   void sendWork(const Work& work) const;
 
-  std::vector<std::uint32_t> visible_;  // the frame
-  std::vector<std::uint32_t> hidden_;   // the frame in the blink's hidden half
+  // The frame and the frame in the blink's hidden half. Every frame paints
+  // all their pixels, so they are not zeroed first (1.1 MB each, which
+  // would hold up the page's first frame).
+  std::unique_ptr<std::uint32_t[]> visible_;
+  std::unique_ptr<std::uint32_t[]> hidden_;
   Screen shown_{};
   bool painted_ = false;
   std::deque<Key> keys_;
