@@ -12,7 +12,7 @@ WINDOWS_TEST_BUILD ?= build-windows-test
 WINDOWS_TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
 # Every folder the targets below create; `make clean` removes them all.
 BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD) \
-  tests/web/node_modules $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD)
+  tests/web/node_modules $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) build-wine
 
 .PHONY: all run test check deps deb package-check install uninstall clean format fuzz web windows
 
@@ -21,7 +21,10 @@ all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target magcircuit
 
-run: all
+# Like `make test`, the packages first: installed as root, named otherwise.
+run:
+	bash scripts/install-deps.sh build
+	$(MAKE) --no-print-directory all
 	./$(BUILD)/magcircuit
 
 deps:

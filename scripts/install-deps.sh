@@ -3,8 +3,9 @@
 # Installs the Debian packages the build, the tests, the fuzzers, the
 # benchmarks and the packaging use, when missing: these and nothing else.
 # `install-deps.sh GROUP...` installs only the groups named; no argument
-# installs them all (what `make test` needs). Needs root (apt-get), or
-# prints the packages to install.
+# installs them all (what `make test` needs); the group fresh is installed
+# only when named. Run as root it installs with apt-get; as another user it
+# names the missing packages and prints the line that installs them.
 set -euo pipefail
 
 # One list per group; a package used by several groups is listed in each.
@@ -30,33 +31,51 @@ groups[format]="clang-format"
 # come from (with the Python that converts it), Chromium to run the tests in,
 # and a private X display with real key presses for the tests of the
 # browser's own shortcuts.
-groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool"
+# The tests' Node.js packages come with npm (Debian 12 installs it apart
+# from nodejs).
+groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool nodejs npm"
 # magcircuit.exe and its tests under Wine: the mingw-w64 cross compiler
 # (posix threads), Wine (wine64 runs the programs, wine brings wineboot and
 # wineserver), GoogleTest's sources to build for Windows.
 groups[windows]="g++-mingw-w64-x86-64-posix wine64 wine googletest"
+# scripts/check-fresh-debian.sh: a plain Debian root to run `make test` in.
+groups[fresh]="debootstrap"
 order=(build tests fuzz bench packaging format web windows)
+# Installed only when named.
+extra=(fresh)
+# A package whose command another package may bring: Node.js from another
+# source carries its own npm, which Debian's npm would conflict with.
+declare -A command_of=([npm]=npm [nodejs]=node)
 
 selected=("$@")
 [ ${#selected[@]} -eq 0 ] && selected=("${order[@]}")
 wanted=()
 for group in "${selected[@]}"; do
-  [[ -v groups[$group] ]] || { echo "install-deps.sh: no group '$group' (${order[*]})" >&2; exit 2; }
+  [[ -v groups[$group] ]] || { echo "install-deps.sh: no group '$group' (${order[*]} ${extra[*]})" >&2; exit 2; }
   for pkg in ${groups[$group]}; do
     [[ " ${wanted[*]} " == *" $pkg "* ]] || wanted+=("$pkg")
   done
 done
 
+present() {  # package
+  if [[ -v command_of[$1] ]] && command -v "${command_of[$1]}" >/dev/null; then
+    return 0
+  fi
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
 missing=()
 for pkg in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  present "$pkg" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing: ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "run as root, or install these packages: ${missing[*]}" >&2
+  echo "install-deps.sh: these Debian packages are missing: ${missing[*]}" >&2
+  echo "install them as root, then run this again:" >&2
+  echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
+echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"

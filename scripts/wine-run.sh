@@ -1,11 +1,21 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Runs a Windows program under Wine the way the tests need it: a prefix of
-# the tests' own outside the repository (made on first use), no messages
-# from Wine itself, no display, UTF-8 through the terminal.
+# the tests' own in build-wine/ of this tree (made on first use), no
+# messages from Wine itself, no display, UTF-8 through the terminal.
 # `wine-run.sh --prepare` only makes the prefix (and waits for Wine to settle).
+#
+# Wine's home folder is build-wine/home, made before the prefix: the prefix
+# links its Documents to it, so what a program writes to Documents stays in
+# this tree, never in the home folder of whoever runs the tests. The folder
+# is made here, by the user who runs the tests, since Wine refuses a prefix
+# that another user owns.
 set -euo pipefail
-export WINEPREFIX=${WINEPREFIX:-/tmp/magcircuit-wine-$(id -u)}
+root=$(cd "$(dirname "$0")/.." && pwd)
+state=${MAGCIRCUIT_WINE_STATE:-$root/build-wine}
+export HOME=$state/home
+export XDG_DOCUMENTS_DIR=$HOME/Documents
+export WINEPREFIX=${WINEPREFIX:-$state/prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono, no Gecko, and no sound driver: a machine without a sound card
 # would have the sound library complain on the terminal.
@@ -13,16 +23,21 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winealsa.drv=}
 export LANG=${LANG:-C.UTF-8}
 unset DISPLAY
 wine=/usr/lib/wine/wine64
+mkdir -p -m 0700 "$state"
+mkdir -p "$XDG_DOCUMENTS_DIR"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # Several tests may start at once: one of them makes the prefix.
-  mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      wineboot -i </dev/null >/dev/null 2>&1 || true
-      wineserver -w || true
+      log=$state/wineboot.log
+      if ! wineboot -i </dev/null >"$log" 2>&1 || ! wineserver -w || [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "wine-run.sh: Wine could not make its prefix $WINEPREFIX:" >&2
+        cat "$log" >&2
+        exit 1
+      fi
     fi
-  ) 9>"$WINEPREFIX.lock"
+  ) 9>"$state/prefix.lock"
 fi
 [ "${1:-}" = --prepare ] && exit 0
 exec "$wine" "$@"
