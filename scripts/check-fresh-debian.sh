@@ -47,6 +47,7 @@ configured_uri() {  # suite
 mirror=${MIRROR:-$(configured_uri "$suite")}
 [ -n "$mirror" ] || fail "no Debian mirror for $suite in /etc/apt/sources.list*; set MIRROR"
 security=$(configured_uri "$suite-security")
+commit=$(git -C "$root" rev-parse HEAD)
 
 if [ -n "${1:-}" ]; then
   target=$(realpath -m "$1")
@@ -66,6 +67,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+step "commit $commit"
 step "debootstrap $suite from $mirror into $target"
 debootstrap "$suite" "$target" "$mirror" >"$target.debootstrap.log" 2>&1 ||
   fail "debootstrap failed, see $target.debootstrap.log"
@@ -88,11 +90,13 @@ in_root() {  # user command
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     chroot --userspec="$user:$user" "$target" bash -c "cd && $2"
 }
-# The committed tree, as a clone that belongs to the user.
+# The commit checked out when the check began, as a clone that belongs to
+# the user.
 copy_tree() {  # user
   local home=/root
   [ "$1" = root ] || home=/home/$1
   git clone -q --no-hardlinks "$root" "$target$home/magcircuit"
+  git -C "$target$home/magcircuit" checkout -q --detach "$commit"
   chroot "$target" chown -R "$1:$1" "$home/magcircuit"
 }
 
