@@ -56,6 +56,8 @@ if [ -n "${1:-}" ]; then
 else
   target=$(mktemp -d /var/tmp/magcircuit-fresh-debian.XXXXXX)
 fi
+# The root's / is every user's: not mktemp's 0700.
+chmod 0755 "$target"
 
 cleanup() {
   umount -R -l "$target/proc" "$target/sys" "$target/dev" 2>/dev/null || true
