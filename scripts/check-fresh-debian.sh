@@ -14,6 +14,9 @@
 # removed at the end unless KEEP=1. JOBS (default 4) goes to make.
 # MIRROR overrides the mirror read from the apt sources.
 set -euo pipefail
+# Braces around the rest: bash reads it all before running any, so the tree
+# can be edited while the check runs its hour.
+{
 root=$(cd "$(dirname "$0")/.." && pwd)
 suite=bookworm
 jobs=${JOBS:-4}
@@ -121,3 +124,5 @@ copy_tree "$user"
 step "$user: make test"
 in_root "$user" "cd magcircuit && make test JOBS=$jobs" || fail "make test failed as $user"
 step "passed as root and as $user on a fresh Debian $suite"
+exit
+}
