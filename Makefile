@@ -9,10 +9,11 @@ DEB_OUT ?= build-deb
 WEB_BUILD ?= build-web
 WINDOWS_BUILD ?= build-windows
 WINDOWS_TEST_BUILD ?= build-windows-test
+WINDOWS_CHECK ?= build-windows-check
 WINDOWS_TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
 # Every folder the targets below create; `make clean` removes them all.
 BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD) \
-  tests/web/node_modules $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) build-wine
+  tests/web/node_modules $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) $(WINDOWS_CHECK) build-wine
 
 .PHONY: all run test check deps deb package-check install uninstall clean format fuzz web windows
 
@@ -75,7 +76,8 @@ web:
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target magcircuit_site
 
 # magcircuit.exe for 64-bit Windows, statically linked, in build-windows/,
-# and the zip for students beside it: the .exe, README.txt and LICENSE.txt.
+# and the zip for students beside it: the .exe, README.txt, LICENSE.txt and
+# the notices of the runtime linked in (cmake/windows_zip.cmake).
 windows:
 	bash scripts/install-deps.sh build windows
 	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -91,9 +93,12 @@ deb:
 	JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_OUT)
 
 # Builds the package twice (the bytes must match), runs lintian and
-# hardening-check, installs it into a scratch root and runs it from there.
+# hardening-check, installs it into a scratch root and runs it from there;
+# builds the Windows .exe and zip twice (the bytes must match) and checks
+# the zip's files.
 package-check:
 	JOBS=$(JOBS) bash scripts/package-check.sh $(DEB_OUT)
+	JOBS=$(JOBS) bash scripts/windows-package-check.sh $(WINDOWS_CHECK)
 
 # PREFIX (default /usr/local) and DESTDIR as usual.
 install: all

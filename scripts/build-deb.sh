@@ -12,11 +12,7 @@ out=$(realpath -m "${1:-build-deb}")
 jobs=${JOBS:-$(nproc)}
 maintainer="magcircuit developers <maintainer@magcircuit.invalid>"
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)
-fi
-export SOURCE_DATE_EPOCH
-export LC_ALL=C.UTF-8 TZ=UTC
+source "$root/scripts/source-date-epoch.sh"
 umask 022
 
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"

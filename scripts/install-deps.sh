@@ -36,8 +36,9 @@ groups[format]="clang-format"
 groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool nodejs npm"
 # magcircuit.exe and its tests under Wine: the mingw-w64 cross compiler
 # (posix threads), Wine (wine64 runs the programs, wine brings wineboot and
-# wineserver), GoogleTest's sources to build for Windows.
-groups[windows]="g++-mingw-w64-x86-64-posix wine64 wine googletest"
+# wineserver), GoogleTest's sources to build for Windows, zip for the
+# students' zip.
+groups[windows]="g++-mingw-w64-x86-64-posix wine64 wine googletest zip"
 # scripts/check-fresh-debian.sh: a plain Debian root to run `make test` in.
 groups[fresh]="debootstrap"
 order=(build tests fuzz bench packaging format web windows)
