@@ -15,7 +15,7 @@ WINDOWS_TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmak
 BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD) \
   tests/web/node_modules $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) $(WINDOWS_CHECK) build-wine
 
-.PHONY: all run test check deps deb package-check install uninstall clean format fuzz web windows
+.PHONY: all run test check deps deb package-check install install-strip uninstall clean format fuzz web windows
 
 # The prefix reaches the manual page's FILES and the catalogue folder built in.
 all:
@@ -103,6 +103,10 @@ package-check:
 # PREFIX (default /usr/local) and DESTDIR as usual.
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The same files, the program without its symbols and debug information.
+install-strip: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 uninstall: all
 	DESTDIR="$(DESTDIR)" bash scripts/uninstall.sh $(BUILD) "$(PREFIX)"

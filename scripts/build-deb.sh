@@ -27,8 +27,11 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 build="$out/build"
 rm -rf "$out"
 # The flags above govern optimisation and debug information: the build
-# type only takes NDEBUG from CMake.
+# type only takes NDEBUG from CMake. The C++ runtime stays the system's
+# shared one, as Debian's policy has it (a fix in libstdc++ reaches the
+# program with the library's update).
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+  -DMAGCIRCUIT_STATIC_RUNTIME=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_POSITION_INDEPENDENT_CODE=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target magcircuit >/dev/null

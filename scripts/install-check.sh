@@ -1,9 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Checks `make install` and `make uninstall` with a DESTDIR: the install
-# leaves exactly the program's files (binary, manual pages in English and
-# Russian, message catalogue, licence) and the program runs from there in
-# either language; the uninstall leaves no file behind.
+# Checks `make install`, `make install-strip` and `make uninstall` with a
+# DESTDIR: the install leaves exactly the program's files (binary, manual
+# pages in English and Russian, message catalogue, licence) and the program
+# runs from there in either language; install-strip leaves the same files,
+# the program without symbols; the uninstall leaves no file behind.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
@@ -22,6 +23,10 @@ usr/local/share/man/ru/man1/magcircuit.1"
 installed=$(cd "$dest" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
+# The release build carries the C++ runtime inside (the Debian package does not).
+needed=$(readelf -d "$dest$prefix/bin/magcircuit" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
+[[ $needed != *libstdc++* && $needed != *libgcc_s* ]] || fail "the release build links shared: $needed"
+[[ $(readelf -S "$dest$prefix/bin/magcircuit") == *.symtab* ]] || fail "make install stripped the program"
 
 # The installed copy finds its own catalogue, in a Russian locale made here.
 mkdir -p "$scratch/locales"
@@ -48,4 +53,14 @@ page=$(LC_ALL=C.UTF-8 MANPATH="$dest$prefix/share/man" MANWIDTH=80 man magcircui
 make -C "$root" --no-print-directory uninstall BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" >/dev/null
 left=$(cd "$dest" && find . \( -type f -o -type l \) -printf '%P\n')
 [ -z "$left" ] || fail "left after uninstall: $left"
-echo "install and uninstall: ok"
+
+# make install-strip: the same files, the program without symbols.
+stripped="$scratch/stripped"
+make -C "$root" --no-print-directory install-strip BUILD="$build" DESTDIR="$stripped" PREFIX="$prefix" >/dev/null
+installed=$(cd "$stripped" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
+[ "$installed" = "$expected" ] || fail "install-strip installed other files: $installed"
+sections=$(readelf -S "$stripped$prefix/bin/magcircuit")
+[[ $sections != *.symtab* && $sections != *.debug_* ]] || fail "install-strip left symbols in the program"
+shown=$("$stripped$prefix/bin/magcircuit" --version | head -1)
+[ "$shown" = "magcircuit $version" ] || fail "the stripped program says '$shown'"
+echo "install, install-strip and uninstall: ok"

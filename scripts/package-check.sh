@@ -30,6 +30,13 @@ lintian --fail-on error,warning --display-info "${packages[@]}" 2>&1 |
 lintian --fail-on error,warning "${packages[@]}" >/dev/null 2>&1 || fail "lintian found errors or warnings"
 echo "lintian: no error, no warning"
 
+# The package links the system's shared C++ runtime and depends on it.
+needed=$(readelf -d "$out/root/magcircuit/usr/bin/magcircuit" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
+[[ $'\n'$needed$'\n' == *$'\nlibstdc++.so.6\n'* ]] || fail "the binary does not link libstdc++ shared: $needed"
+[[ $(dpkg-deb -f "$out"/magcircuit_*.deb Depends) == *libstdc++6* ]] ||
+  fail "the package does not depend on libstdc++6"
+echo "links the shared libstdc++ and depends on libstdc++6"
+
 # Debian 12's own start files carry no control-flow protection marks, so
 # no program linked there can show them; every other check must pass.
 hardening-check --nocfprotection "$out/root/magcircuit/usr/bin/magcircuit" ||
