@@ -39,7 +39,10 @@ TEST_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITI
 # Linux build's e2e suite runs that build's magcircuit.exe. Only the tests
 # labelled timing get a second try (scripts/run-tests.sh); the run ends
 # with the list of those that passed only on it.
+# Every test writes only inside a scratch folder of its own: check-home.sh
+# records the home folder first and fails at the end if a test wrote there.
 test: deps
+	bash scripts/check-home.sh --before $(TEST_BUILD)/home-before
 	cmake -S . -B $(WINDOWS_TEST_BUILD) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON >/dev/null
 	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
 	bash scripts/wine-run.sh --prepare
@@ -57,6 +60,7 @@ test: deps
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(TEST_BUILD)
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(WINDOWS_TEST_BUILD)
 	bash scripts/check-clean.sh
+	bash scripts/check-home.sh --after $(TEST_BUILD)/home-before
 	@cat $(TEST_BUILD)/Testing/passed-on-retry.txt
 
 # The edit-compile-test loop: builds the model and unit tests in the test

@@ -11,6 +11,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "e2e/harness/scratch_home.h"
+
 namespace magcircuit::e2e {
 
 ChildLaunch::ChildLaunch(const RunOptions& options) {
@@ -57,10 +59,8 @@ void ChildLaunch::confirmExec() {
 }
 
 void ChildLaunch::buildEnvironment(const RunOptions& options) {
-  std::map<std::string, std::string> env;
-  const char* home = getenv("HOME");
+  std::map<std::string, std::string> env = scratchHomeEnvironment();
   const char* path = getenv("PATH");
-  env["HOME"] = home ? home : "/tmp";
   env["PATH"] = path ? path : "/usr/bin:/bin";
   env["TERM"] = options.term;
   env["LANG"] = "C.UTF-8";

@@ -20,8 +20,9 @@ struct RunOptions {
   int rows = 25;
   std::string term = "xterm-256color";
   // Added to (or overriding) the child's clean environment, which holds
-  // TERM, LANG and LC_ALL (C.UTF-8), HOME, PATH and
-  // ASAN_OPTIONS=detect_leaks=0.
+  // TERM, LANG and LC_ALL (C.UTF-8), PATH, ASAN_OPTIONS=detect_leaks=0,
+  // and HOME, the XDG folders and XDG_DOCUMENTS_DIR in the test's scratch
+  // home (scratch_home.h).
   std::map<std::string, std::string> env;
   // Names dropped from that environment (e.g. "LC_ALL").
   std::vector<std::string> unsetEnv;
