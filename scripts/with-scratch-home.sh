@@ -5,6 +5,8 @@
 # a program it starts (a browser, Wine, npm) keeps in the home folder stays
 # out of the real one. Usage: with-scratch-home.sh COMMAND [ARG...]
 set -euo pipefail
+# npm still reads the user's own settings (a proxy, a registry mirror).
+export npm_config_userconfig=${npm_config_userconfig:-${HOME:-/nonexistent}/.npmrc}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/magcircuit-home.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch
