@@ -15,7 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 state=${MAGCIRCUIT_WINE_STATE:-$root/build-wine}
 export HOME=$state/home
 export XDG_DOCUMENTS_DIR=$HOME/Documents
-export WINEPREFIX=${WINEPREFIX:-$state/prefix}
+# Never the user's own prefix (WINEPREFIX), whose Documents is the real one.
+export WINEPREFIX=$state/prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono, no Gecko, and no sound driver: a machine without a sound card
 # would have the sound library complain on the terminal.
