@@ -83,16 +83,25 @@ rm -f "$target.debootstrap.log"
   [ -z "$security" ] || echo "deb $security $suite-security main"
 } >"$target/etc/apt/sources.list"
 cp /etc/resolv.conf "$target/etc/resolv.conf"
+# What this machine trusts beside Debian's certificates (a TLS-inspecting
+# proxy's own), the root trusts too, so npm reaches its registry the same way.
+local_certificates=(/usr/local/share/ca-certificates/*.crt)
+if [ -e "${local_certificates[0]}" ]; then
+  mkdir -p "$target/usr/local/share/ca-certificates"
+  cp "${local_certificates[@]}" "$target/usr/local/share/ca-certificates/"
+fi
 mount -t proc proc "$target/proc"
 mount --rbind /sys "$target/sys" && mount --make-rslave "$target/sys"
 mount --rbind /dev "$target/dev" && mount --make-rslave "$target/dev"
 
 # Runs a command in the root with the environment of a fresh login.
 in_root() {  # user command
-  local user=$1 home=/root
+  local user=$1 home=/root extra=()
   [ "$user" = root ] || home=/home/$user
+  # Node.js takes the local certificates through the system's bundle.
+  [ ! -e "${local_certificates[0]}" ] || extra=(NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt)
   env -i HOME="$home" USER="$user" LOGNAME="$user" TERM=xterm-256color \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${extra[@]}" \
     chroot --userspec="$user:$user" "$target" bash -c "cd && $2"
 }
 # The commit checked out when the check began, as a clone that belongs to
@@ -107,6 +116,10 @@ copy_tree() {  # user
 
 step "root: apt-get install make git"
 in_root root "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq make git >/dev/null"
+# Where git brought Debian's certificates the local ones join them now,
+# else when ca-certificates comes.
+[ ! -e "${local_certificates[0]}" ] ||
+  in_root root "if command -v update-ca-certificates >/dev/null; then update-ca-certificates >/dev/null; fi"
 copy_tree root
 ! in_root root "command -v cmake" >/dev/null || fail "the fresh root already has cmake"
 step "root: make run (the build group first, then the program)"
