@@ -56,6 +56,7 @@ test: deps
 	bash scripts/check-messages.sh
 	bash scripts/check-spdx.sh
 	bash tests/gate/self-test.sh
+	bash tests/gate/check-home-test.sh
 	bash scripts/run-fuzz.sh 30
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(TEST_BUILD)
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(WINDOWS_TEST_BUILD)
