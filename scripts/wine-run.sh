@@ -17,6 +17,12 @@ export HOME=$state/home
 export XDG_DOCUMENTS_DIR=$HOME/Documents
 # Never the user's own prefix (WINEPREFIX), whose Documents is the real one.
 export WINEPREFIX=$state/prefix
+# Wine names its user, and C:\users\NAME, after USER. One short name for
+# whoever runs the tests: the record names the files in Documents by their
+# path, and a line longer than the 80 columns comes out garbled from Wine's
+# console (the end of it over the start of its row), so with the login name
+# in the path the smoke tests failed for a user named "student".
+export USER=u LOGNAME=u
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono, no Gecko, and no sound driver: a machine without a sound card
 # would have the sound library complain on the terminal.
