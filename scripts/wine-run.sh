@@ -37,9 +37,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      # Wine's own errors go to the log, to tell why if it fails.
       log=$state/wineboot.log
-      if ! wineboot -i </dev/null >"$log" 2>&1 || ! wineserver -w || [ ! -f "$WINEPREFIX/system.reg" ]; then
-        echo "wine-run.sh: Wine could not make its prefix $WINEPREFIX:" >&2
+      boot=0 settle=0
+      WINEDEBUG=err+all wineboot -i </dev/null >"$log" 2>&1 || boot=$?
+      wineserver -w || settle=$?
+      if [ $boot -ne 0 ] || [ $settle -ne 0 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "wine-run.sh: Wine could not make its prefix $WINEPREFIX" \
+          "(wineboot: status $boot, wineserver -w: status $settle):" >&2
         cat "$log" >&2
         exit 1
       fi
