@@ -27,18 +27,20 @@ stamp=$(x86_64-w64-mingw32-objdump -p "$out/first/magcircuit.exe" | sed -n 's/^T
 [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "the .exe's header holds a link time: $stamp"
 
 listed=$(unzip -Z1 "$out/first/$zip" | tr '\n' ' ')
-[ "$listed" = "magcircuit.exe README.txt LICENSE.txt LICENSE-winpthreads.txt " ] ||
+[ "$listed" = "magcircuit.exe README.txt LICENSE.txt LICENSE-mingw-w64.txt " ] ||
   fail "the zip holds: $listed"
 unpacked=$out/unpacked
 unzip -q -d "$unpacked" "$out/first/$zip"
-for text in README.txt LICENSE.txt LICENSE-winpthreads.txt; do
+for text in README.txt LICENSE.txt LICENSE-mingw-w64.txt; do
   # Every line ends in CR LF, the last one too.
   ! grep -aqv $'\r$' "$unpacked/$text" || fail "$text has a line without CR LF"
   [ "$(tail -c 2 "$unpacked/$text" | od -An -tx1 | tr -d ' ')" = 0d0a ] ||
     fail "$text does not end in CR LF"
 done
-grep -q '^Files: mingw-w64-libraries/winpthreads/\*' "$unpacked/LICENSE-winpthreads.txt" ||
-  fail "LICENSE-winpthreads.txt holds no winpthreads notice"
+grep -q '^Files: mingw-w64-libraries/winpthreads/\*' "$unpacked/LICENSE-mingw-w64.txt" ||
+  fail "LICENSE-mingw-w64.txt holds no winpthreads notice"
+grep -q '^Files: mingw-w64-crt/' "$unpacked/LICENSE-mingw-w64.txt" ||
+  fail "LICENSE-mingw-w64.txt holds no notice of the C runtime"
 sed 's/$/\r/' "$root/LICENSE" | cmp -s - "$unpacked/LICENSE.txt" ||
   fail "LICENSE.txt is not the project's licence"
 grep -q '65001' "$unpacked/README.txt" || fail "README.txt does not say how to open the CSV"

@@ -23,10 +23,10 @@ crlf "$licence" "$stage/LICENSE.txt"
 awk -f "$root/packaging/windows/runtime-notice.awk" "$copyright" >"$stage/notice"
 grep -q '^Files: mingw-w64-libraries/winpthreads/' "$stage/notice" ||
   fail "no winpthreads notice in $copyright"
-crlf "$stage/notice" "$stage/LICENSE-winpthreads.txt"
+crlf "$stage/notice" "$stage/LICENSE-mingw-w64.txt"
 rm "$stage/notice"
 chmod 0644 "$stage"/*.txt
 touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
-files=(magcircuit.exe README.txt LICENSE.txt LICENSE-winpthreads.txt)
+files=(magcircuit.exe README.txt LICENSE.txt LICENSE-mingw-w64.txt)
 (cd "$stage" && zip -q -X -D -9 "$zip" "${files[@]}")
 rm -rf "$stage"

@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Reads Debian's machine-readable copyright file of mingw-w64 and prints the
-# notices of the part magcircuit.exe links in, the thread library
-# (winpthreads): its Files paragraphs (not its tests) and the full text of
+# notices of the parts magcircuit.exe links in statically, the C runtime
+# (the files of the whole tree and of mingw-w64-crt) and the thread library
+# (winpthreads, not its tests): their Files paragraphs and the full text of
 # every licence they name.
 BEGIN {
   RS = ""; FS = "\n"
-  print "magcircuit.exe holds the thread library of the MinGW-w64 runtime"
-  print "(winpthreads), linked in. Its copyright and licence notices follow,"
-  print "as Debian's mingw-w64 packages give them.\n"
+  print "magcircuit.exe holds the C runtime and the thread library"
+  print "(winpthreads) of MinGW-w64, linked in. Their copyright and licence"
+  print "notices follow, as Debian's mingw-w64 packages give them.\n"
 }
 function field(paragraph, name,    lines, n, i) {
   n = split(paragraph, lines, "\n")
@@ -19,7 +20,8 @@ function field(paragraph, name,    lines, n, i) {
   files = field($0, "Files")
   licence = field($0, "License")
   if (files != "") {
-    if ($0 ~ /winpthreads\// && $0 !~ /tests_pthread/) {
+    if (files == "*" || files ~ /^mingw-w64-crt\// ||
+        (files ~ /winpthreads\// && $0 !~ /tests_pthread/)) {
       picked[++count] = $0
       named[licence] = 1
       # A licence with its text in the paragraph needs no separate text.
