@@ -3,7 +3,8 @@
 # Runs a Windows program under Wine the way the tests need it: a prefix of
 # the tests' own in build-wine/ of this tree (made on first use), no
 # messages from Wine itself, no display, UTF-8 through the terminal.
-# `wine-run.sh --prepare` only makes the prefix (and waits for Wine to settle).
+# `wine-run.sh --prepare` only makes the prefix (and waits for Wine to settle);
+# `wine-run.sh --documents` prints the folder that is Documents under Wine.
 #
 # Wine's home folder is build-wine/home, made before the prefix: the prefix
 # links its Documents to it, so what a program writes to Documents stays in
@@ -32,6 +33,7 @@ unset DISPLAY
 wine=/usr/lib/wine/wine64
 mkdir -p -m 0700 "$state"
 mkdir -p "$XDG_DOCUMENTS_DIR"
+[ "${1:-}" = --documents ] && { echo "$XDG_DOCUMENTS_DIR"; exit 0; }
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # Several tests may start at once: one of them makes the prefix.
   (

@@ -4,10 +4,7 @@
 // run started as by a double click leaves nothing in Documents when it
 // ends before there is anything to keep.
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -85,14 +82,18 @@ TEST(WineReportFiles, TwoNamesOfOneFileAreRefused) {
   EXPECT_EQ(left, std::vector<std::string>{}) << "a refused start leaves nothing";
 }
 
-// Wine's Documents folder, as the program sees it, on this side.
+// Wine's Documents folder, as the program sees it, on this side: the
+// runner script says where it keeps it.
 fs::path winesDocuments() {
-  const char* prefix = std::getenv("WINEPREFIX");
-  const std::string place =
-      prefix != nullptr ? prefix : "/tmp/magcircuit-wine-" + std::to_string(::getuid());
-  const passwd* user = ::getpwuid(::getuid());
-  return fs::path(place) / "drive_c" / "users" / (user != nullptr ? user->pw_name : "") /
-         "Documents";
+  const std::string command = std::string(MAGCIRCUIT_WINE_RUN) + " --documents";
+  FILE* answer = ::popen(command.c_str(), "r");
+  if (answer == nullptr) return {};
+  char line[4096] = {};
+  const bool read = std::fgets(line, sizeof line, answer) != nullptr;
+  ::pclose(answer);
+  std::string folder = read ? line : "";
+  if (!folder.empty() && folder.back() == '\n') folder.pop_back();
+  return folder;
 }
 
 std::vector<std::string> reportFilesIn(const fs::path& folder) {
