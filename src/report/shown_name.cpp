@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "report/text_encoding.h"
+
 namespace magcircuit {
 namespace {
 
@@ -10,26 +12,6 @@ std::string hexEscape(const char* form, unsigned value) {
   char text[12];
   std::snprintf(text, sizeof text, form, value);
   return text;
-}
-
-// The length of the UTF-8 sequence at the start of `rest`, 0 when it is none.
-std::size_t sequenceLength(std::string_view rest) {
-  const auto lead = static_cast<unsigned char>(rest[0]);
-  const std::size_t length = lead < 0xC2   ? 0
-                             : lead < 0xE0 ? 2
-                             : lead < 0xF0 ? 3
-                             : lead < 0xF5 ? 4
-                                           : 0;
-  if (length == 0 || rest.size() < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(rest[k]) & 0xC0) != 0x80) return 0;
-  }
-  const auto second = static_cast<unsigned char>(rest[1]);
-  if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
-  if (lead == 0xED && second >= 0xA0) return 0;  // a surrogate
-  if (lead == 0xF0 && second < 0x90) return 0;   // overlong
-  if (lead == 0xF4 && second >= 0x90) return 0;  // beyond U+10FFFF
-  return length;
 }
 
 }  // namespace
@@ -46,7 +28,7 @@ std::string shownName(std::string_view name) {
       shown += hexEscape("\\x%02x", byte);
     } else if (byte < 0x80) {
       shown += static_cast<char>(byte);
-    } else if (const std::size_t length = sequenceLength(name); length == 0) {
+    } else if (const std::size_t length = utf8SequenceLength(name); length == 0) {
       shown += hexEscape("\\x%02x", byte);
     } else {
       const auto second = static_cast<unsigned char>(name[1]);

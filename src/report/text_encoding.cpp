@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/cp866.h"
+
 namespace magcircuit {
 namespace {
 
@@ -24,49 +26,34 @@ constexpr std::array<char32_t, 128> kCp1251Upper = {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The length of the UTF-8 sequence a lead byte starts, 0 for a byte
-// that cannot start one; overlong and surrogate forms are caught by the
-// smallest value each length may hold.
-struct SequenceForm {
-  int length;
-  char32_t smallest;
-};
-SequenceForm formOf(std::uint8_t lead) {
-  if (lead < 0x80) return {1, 0};
-  if ((lead & 0xE0) == 0xC0) return {2, 0x80};
-  if ((lead & 0xF0) == 0xE0) return {3, 0x800};
-  if ((lead & 0xF8) == 0xF0) return {4, 0x10000};
-  return {0, 0};
-}
-
 }  // namespace
 
+std::size_t utf8SequenceLength(std::string_view rest) {
+  if (rest.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  if (lead < 0x80) return 1;
+  const std::size_t length = lead < 0xC2   ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+  if (length == 0 || rest.size() < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(rest[k]) & 0xC0) != 0x80) return 0;
+  }
+  const auto second = static_cast<unsigned char>(rest[1]);
+  if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
+  if (lead == 0xED && second >= 0xA0) return 0;  // a surrogate
+  if (lead == 0xF0 && second < 0x90) return 0;   // overlong
+  if (lead == 0xF4 && second >= 0x90) return 0;  // beyond U+10FFFF
+  return length;
+}
+
 bool isUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<std::uint8_t>(bytes[i]);
-    const SequenceForm form = formOf(lead);
-    if (form.length == 0 || i + static_cast<std::size_t>(form.length) > bytes.size()) return false;
-    char32_t c = form.length == 1 ? lead : lead & (0x7F >> form.length);
-    for (int k = 1; k < form.length; ++k) {
-      const auto next = static_cast<std::uint8_t>(bytes[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (c < form.smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    i += static_cast<std::size_t>(form.length);
+  while (!bytes.empty()) {
+    const std::size_t length = utf8SequenceLength(bytes);
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
   }
   return true;
 }

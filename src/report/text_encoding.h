@@ -3,11 +3,17 @@
 // The character sets a table of values comes back in: UTF-8 as the program
 // writes it (with or without the byte order mark a spreadsheet may add), or
 // CP1251, which a spreadsheet in a Russian Windows locale saves a CSV in.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace magcircuit {
+
+// The length of the well-formed UTF-8 sequence at the start of `rest` (1
+// for an ASCII byte), 0 when it starts none: a stray or cut sequence, an
+// overlong form, a surrogate or a code point beyond U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view rest);
 
 // Whether the bytes are well-formed UTF-8.
 bool isUtf8(std::string_view bytes);

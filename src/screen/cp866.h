@@ -22,4 +22,7 @@ std::string cp(std::string_view utf8);
 // Converts code page 866 bytes back to UTF-8 (tests and diagnostics).
 std::string utf8(std::string_view cp866text);
 
+// Appends a code point of the Basic Multilingual Plane to `out` as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
 }  // namespace magcircuit
