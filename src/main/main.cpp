@@ -15,12 +15,11 @@
 
 #include "main/command_line.h"
 #include "main/ending_signals.h"
+#include "main/named_report_files.h"
 #include "main/program_end.h"
 #include "messages/locale_dir.h"
 #include "messages/messages.h"
-#include "report/html_report.h"
 #include "report/report_files.h"
-#include "report/report_format.h"
 #include "report/temporary_registry.h"
 #include "terminal/unix/profile_reader.h"
 #include "terminal/unix/signals.h"
@@ -195,10 +194,7 @@ int main(int argc, char** argv) {
   }
   // A report file that cannot be created is told before the screen is taken.
   ReportFiles files;
-  if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
-  if (!line.csvPath.empty()) files.add(line.csvPath, csvText);
-  if (!line.htmlPath.empty()) files.add(line.htmlPath, htmlText);
-  if (const std::optional<std::string> refusal = files.create(RunLog{})) {
+  if (const std::optional<std::string> refusal = createNamedReportFiles(line, files)) {
     put(stderr, "magcircuit: " + *refusal + "\n");
     return 2;
   }

@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "main/command_line.h"
+#include "main/named_report_files.h"
 #include "main/program_end.h"
 #include "messages/messages.h"
-#include "report/report_files.h"
 #include "report/html_report.h"
+#include "report/report_files.h"
 #include "report/report_format.h"
 #include "terminal/windows/console_terminal.h"
 #include "terminal/windows/tone_player.h"
@@ -178,10 +179,7 @@ Outcome runProgramOn(ConsoleTerminal& terminal, Program& program) {
 int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bool ownConsole) {
   // A report file that cannot be created is told before the screen is taken.
   ReportFiles files;
-  if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
-  if (!line.csvPath.empty()) files.add(line.csvPath, csvText);
-  if (!line.htmlPath.empty()) files.add(line.htmlPath, htmlText);
-  if (const std::optional<std::string> refusal = files.create(RunLog{})) {
+  if (const std::optional<std::string> refusal = createNamedReportFiles(line, files)) {
     put(STD_ERROR_HANDLE, "magcircuit: " + *refusal + "\n");
     return 2;
   }
