@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The key tables behind the key decoder: which key a complete sequence
-// names. Private to the decoder (keydecoder.cpp, keydecoder_tables.cpp and
+// names. Private to the decoder (keydecoder.cpp, keymap.cpp and
 // the table of key forms); nothing else includes this.
 #include <optional>
 

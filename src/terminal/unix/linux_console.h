@@ -2,7 +2,7 @@
 #pragma once
 // Everything the Linux console does its own way, in one place: its TERM
 // names, its colours and the bell it can tune. (It has no alternate
-// screen; the screen is cleared on the way out everywhere, see TtySession.) (Its
+// screen; the screen is cleared on the way out everywhere, see TtyTakeover.) (Its
 // keys are the LinuxConsole key family; its held modifiers are read with an
 // ioctl, linuxModifierProbe in the Unix backend.)
 #include <string_view>

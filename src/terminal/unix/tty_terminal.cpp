@@ -18,7 +18,7 @@
 #include "terminal/unix/signals.h"
 #include "terminal/unix/tty_io.h"
 #include "terminal/unix/tty_output.h"
-#include "terminal/unix/tty_session.h"
+#include "terminal/unix/tty_takeover.h"
 #include "terminal/wait_timing.h"
 
 namespace magcircuit {
@@ -64,7 +64,7 @@ int pollTimeout(std::optional<TimePoint> due) {
 
 }  // namespace
 
-// The session, the output, the frames' pacing and the beeper each keep
+// The takeover, the output, the frames' pacing and the beeper each keep
 // their own state; what stays here is the keyboard and the waits that join
 // them.
 struct TtyTerminal::State {
@@ -89,7 +89,7 @@ struct TtyTerminal::State {
   const TerminalProfile profile;
   const int in = STDIN_FILENO;
   TtyOutput output;
-  TtySession session;
+  TtyTakeover takeover;
   Beeper beeper;
   OutputCharset charset;
   Renderer renderer;
@@ -104,7 +104,7 @@ struct TtyTerminal::State {
 TtyTerminal::State::State(TtyOptions options)
     : profile(std::move(options.profile)),
       output(options.screenFd),
-      session(in, output),
+      takeover(in, output),
       beeper(options.beep, profile),
       charset(outputCharsetFor(profile.outputCodeset())),
       renderer(profile.colorMode(), charset, terminalSize(output.fd()),
@@ -112,9 +112,9 @@ TtyTerminal::State::State(TtyOptions options)
       decoder(profile.keyFlavor()) {}
 
 void TtyTerminal::State::takeOver() {
-  session.enter();
-  session.addSetup(beeper.bellSetup(), beeper.bellReset());
-  if (profile.mouseReporting()) session.addSetup(kMouseOn, kMouseOff);
+  takeover.enter();
+  takeover.addSetup(beeper.bellSetup(), beeper.bellReset());
+  if (profile.mouseReporting()) takeover.addSetup(kMouseOn, kMouseOff);
   if (!profile.linuxConsole()) frames.ask(kQueries);
 }
 
@@ -136,7 +136,7 @@ void TtyTerminal::State::takeReports() {
       case TerminalReport::Kind::KittyFlags:
         if (!kittyKeys) {
           kittyKeys = true;
-          session.addSetup(kKittyPush, kKittyPop);
+          takeover.addSetup(kKittyPush, kKittyPop);
         }
         break;
       case TerminalReport::Kind::Signal:
@@ -277,14 +277,14 @@ void TtyTerminal::State::handleSignals() {
     if (has(SIGTSTP)) {
       awaitAnswers(kAnswersWaitAtStop);
       frames.pace().forget();  // what was asked before the stop says nothing after it
-      session.stop();
+      takeover.stop();
     }  // back here after fg; its SIGCONT comes in the next pass
     if (has(SIGTSTP) || has(SIGCONT)) repaint = true;
     if (has(SIGWINCH)) resized = true;
   }
   if (repaint) {
     // Entered once, after the SIGCONT of a stop has been read too.
-    session.reenter();
+    takeover.reenter();
     frames.sendFrame(renderer.repaint(terminalSize(output.fd())));
   } else if (resized) {
     frames.sendFrame(renderer.resize(terminalSize(output.fd())));
@@ -326,7 +326,7 @@ void TtyTerminal::State::sleepUntil(TimePoint until) {
 
 TtyTerminal::TtyTerminal(TtyOptions options) : state_(std::make_unique<State>(std::move(options))) {
   State& s = *state_;
-  s.session.saveModes();
+  s.takeover.saveModes();
   signals::install();
   try {
     s.takeOver();
@@ -352,8 +352,8 @@ void TtyTerminal::restore() {
   if (s.restored) return;
   s.restored = true;
   s.beeper.finish();
-  if (s.session.active()) s.awaitAnswers(kAnswersWait);
-  s.session.leave();
+  if (s.takeover.active()) s.awaitAnswers(kAnswersWait);
+  s.takeover.leave();
   signals::uninstall();
   s.output.close();
 }
@@ -374,7 +374,7 @@ int TtyTerminal::takeEndingSignal() {
 }
 
 void TtyTerminal::present(const Screen& screen) {
-  if (!state_->session.active()) return;
+  if (!state_->takeover.active()) return;
   state_->frames.offer(screen);
 }
 

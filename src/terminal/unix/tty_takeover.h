@@ -12,9 +12,9 @@
 
 namespace magcircuit {
 
-class TtySession {
+class TtyTakeover {
  public:
-  TtySession(int inFd, TtyOutput& output);
+  TtyTakeover(int inFd, TtyOutput& output);
 
   // Remembers the terminal's modes as the shell left them.
   void saveModes();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/unix/tty_session.h"
+#include "terminal/unix/tty_takeover.h"
 
 #include "terminal/unix/signals.h"
 #include "terminal/unix/tty_io.h"
@@ -17,13 +17,13 @@ constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?10
 
 }  // namespace
 
-TtySession::TtySession(int inFd, TtyOutput& output) : in_(inFd), output_(output) {}
+TtyTakeover::TtyTakeover(int inFd, TtyOutput& output) : in_(inFd), output_(output) {}
 
-void TtySession::saveModes() {
+void TtyTakeover::saveModes() {
   haveSaved_ = ::tcgetattr(in_, &saved_) == 0;
 }
 
-void TtySession::enter() {
+void TtyTakeover::enter() {
   if (haveSaved_) {
     const termios raw = rawModes(saved_);
     ::tcsetattr(in_, TCSANOW, &raw);
@@ -34,7 +34,7 @@ void TtySession::enter() {
   output_.send(std::string(kEnterScreen) + setup_);
 }
 
-void TtySession::leave() {
+void TtyTakeover::leave() {
   if (!active_) return;
   active_ = false;
   output_.send(leaveBytes(), true);
@@ -43,7 +43,7 @@ void TtySession::leave() {
   signals::disarmEmergencyRestore();
 }
 
-void TtySession::addSetup(std::string_view onEnter, std::string_view onLeave) {
+void TtyTakeover::addSetup(std::string_view onEnter, std::string_view onLeave) {
   setup_ += onEnter;
   undo_ += onLeave;
   if (!active_) return;
@@ -51,24 +51,24 @@ void TtySession::addSetup(std::string_view onEnter, std::string_view onLeave) {
   armRestore();  // the undoing joins the restore
 }
 
-void TtySession::stop() {
+void TtyTakeover::stop() {
   leave();
   signals::stopSelf();
 }
 
-void TtySession::reenter() {
+void TtyTakeover::reenter() {
   leave();
   enter();
 }
 
 // What a fatal signal sends: the same as a normal end.
-void TtySession::armRestore() {
+void TtyTakeover::armRestore() {
   if (haveSaved_) {
     signals::armEmergencyRestore(in_, output_.fd(), leaveBytes(), saved_, output_.savedFlags());
   }
 }
 
-std::string TtySession::leaveBytes() const {
+std::string TtyTakeover::leaveBytes() const {
   return std::string(kLeaveScreen) + undo_;
 }
 
