@@ -122,16 +122,24 @@ format:
 clean:
 	rm -rf $(BUILD_FOLDERS)
 
-# Benchmarks in a release build; prints their figures.
+# Benchmarks in a release build. Each prints its figures; every one goes
+# into bench/figures.md with the date, the commit, the cores and the load
+# (scripts/bench-figures.sh). A new benchmark is one more $(BENCH_RUN) line.
+BENCH_FIGURES = bench/figures.md
+BENCH_DRAFT = build-bench/figures.md
+BENCH_RUN = bash scripts/bench-figures.sh run $(BENCH_DRAFT)
 .PHONY: bench
 bench:
 	bash scripts/install-deps.sh
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMAGCIRCUIT_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS) --target magcircuit bench_render bench_compare bench_terminal bench_slow_link
-	./build-bench/bench/bench_render
-	./build-bench/bench/bench_compare
-	./build-bench/bench/bench_terminal
-	./build-bench/bench/bench_slow_link
 	bash tests/web/build-page.sh . build-bench/web-page
 	cd tests/web && npm ci --no-audit --no-fund --prefer-offline >/dev/null
-	MAGCIRCUIT_PAGE=$(CURDIR)/build-bench/web-page/site/index.html node bench/web/page_bench.mjs
+	bash scripts/bench-figures.sh begin $(BENCH_DRAFT)
+	$(BENCH_RUN) "The renderer" ./build-bench/bench/bench_render
+	$(BENCH_RUN) "Bytes against the ncursesw reference" ./build-bench/bench/bench_compare
+	$(BENCH_RUN) "The program in a pseudo-terminal" ./build-bench/bench/bench_terminal
+	$(BENCH_RUN) "Behind a slow line" ./build-bench/bench/bench_slow_link
+	$(BENCH_RUN) "The browser page" env MAGCIRCUIT_PAGE=$(CURDIR)/build-bench/web-page/site/index.html \
+	  node bench/web/page_bench.mjs
+	bash scripts/bench-figures.sh end $(BENCH_DRAFT) $(BENCH_FIGURES)

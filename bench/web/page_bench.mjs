@@ -2,7 +2,7 @@
 // The browser page in headless Chromium: page load to the first frame, and a
 // key to the frame that shows it. Prints figures; asserts nothing.
 // MAGCIRCUIT_PAGE names the built index.html (make bench builds it).
-import { readdirSync, readFileSync } from "node:fs";
+import { readdirSync, readFileSync, statSync } from "node:fs";
 import { pathToFileURL } from "node:url";
 import { launch, openProgram, pageUrl, waitIdle } from "../../tests/web/page.mjs";
 
@@ -142,3 +142,4 @@ const keys = await keyToFrame(browser);
 console.log(`key to painted frame: ${summary(keys.map(([frame]) => frame))} (goal 16 ms)`);
 console.log(`  of which key to the frame drawn on the canvas: ${summary(keys.map(([, drawn]) => drawn))}`);
 await browser.close();
+console.log(`size of the page (index.html): ${statSync(process.env.MAGCIRCUIT_PAGE).size} bytes (goal 1 MB)`);
