@@ -6,7 +6,7 @@
 
 #include "circuit/table_lines.h"
 #include "screen/cp866.h"
-#include "screen/windows.h"
+#include "screen/window_stack.h"
 
 namespace magcircuit {
 namespace {

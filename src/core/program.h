@@ -8,7 +8,7 @@
 #include "core/unwind.h"
 #include "screen/console.h"
 #include "screen/menu.h"
-#include "screen/windows.h"
+#include "screen/window_stack.h"
 
 namespace magcircuit {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "screen/console.h"
-#include "screen/windows.h"
+#include "screen/window_stack.h"
 
 namespace magcircuit {
 

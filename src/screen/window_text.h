@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "screen/console.h"
-#include "screen/windows.h"
+#include "screen/window_stack.h"
 
 namespace magcircuit {
 

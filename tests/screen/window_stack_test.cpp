@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screen/windows.h"
+#include "screen/window_stack.h"
 
 #include <gtest/gtest.h>
 
