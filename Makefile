@@ -15,7 +15,7 @@ WINDOWS_TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmak
 BUILD_FOLDERS = $(BUILD) $(TEST_BUILD) $(DEB_OUT) build-bench build-fuzz $(WEB_BUILD) \
   tests/web/node_modules $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) $(WINDOWS_CHECK) build-wine
 
-.PHONY: all run test check deps deb package-check install install-strip uninstall clean format fuzz web windows
+.PHONY: all run test check check-windows deps deb package-check install install-strip uninstall clean format fuzz web windows
 
 # The prefix reaches the manual page's FILES and the catalogue folder built in.
 all:
@@ -72,6 +72,17 @@ check:
 	test -f $(TEST_BUILD)/CMakeCache.txt || cmake -S . -B $(TEST_BUILD) $(TEST_CONFIG) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target $(CHECK_TARGETS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) -L '^(model|terminal)$$'
+
+# The same loop for the Windows halves: the model, report and terminal unit
+# tests cross-built with mingw-w64 and run under Wine, so a change to a
+# Windows-only file is compiled and tested without the whole gate.
+check-windows:
+	bash scripts/install-deps.sh build windows
+	test -f $(WINDOWS_TEST_BUILD)/CMakeCache.txt || cmake -S . -B $(WINDOWS_TEST_BUILD) \
+	  $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON >/dev/null
+	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS) --target model_tests terminal_tests
+	bash scripts/wine-run.sh --prepare
+	ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure -j $(JOBS) -L '^(model|terminal)$$'
 
 # The browser page and what a teacher publishes with it, in build-web/site/ (Emscripten).
 # Emscripten's JavaScript optimizer needs Debian's Node modules on its path.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "report/report_format.h"
+#include "report/number_texts.h"
 
 namespace magcircuit {
 namespace {

@@ -35,8 +35,4 @@ inline constexpr std::string_view kResultRowName = "итог";
 // A calculation's state as the table names it ("окончен", ...).
 std::string_view stateText(CalculationState state);
 
-// The shortest decimal text without an exponent that reads back as this
-// float ("0.164", "100000").
-std::string shortestText(float value);
-
 }  // namespace magcircuit

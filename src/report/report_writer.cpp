@@ -3,9 +3,7 @@
 
 #include <utility>
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
+#include "report/thread_signals.h"
 
 namespace magcircuit {
 
@@ -35,17 +33,7 @@ void ReportWriter::finish() {
 }
 
 void ReportWriter::run() {
-#ifndef _WIN32
-  // Signals from outside go to the program's own thread, which acts on
-  // them; this one only writes. A fault of its own still reaches the
-  // handlers that give the terminal back.
-  sigset_t outside;
-  sigfillset(&outside);
-  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
-    sigdelset(&outside, fault);
-  }
-  ::pthread_sigmask(SIG_BLOCK, &outside, nullptr);
-#endif
+  keepOutsideSignalsAway();
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return waiting_.has_value() || ending_; });

@@ -9,36 +9,33 @@
 #include "core/calcstate.h"
 #include "core/unwind.h"
 #include "report/calculation_result.h"
+#include "report/csv_layout.h"
 #include "report/csv_reading.h"
+#include "report/number_texts.h"
 #include "report/report_format.h"
 #include "report/text_encoding.h"
 
 namespace magcircuit {
 namespace {
 
-// Columns of the table, as its header orders them.
-constexpr std::size_t kCalculationColumn = 0;
-constexpr std::size_t kStateColumn = 1;
-constexpr std::size_t kRowColumn = 2;
-constexpr std::size_t kFirstInput = 3;
-constexpr std::size_t kEndColumn = 18;
-constexpr std::size_t kColumns = 19;
-std::size_t voltageColumn(int i) {
-  return 9 + 2 * static_cast<std::size_t>(i - 1);
-}
-std::size_t fluxColumn(int i) {
-  return voltageColumn(i) + 1;
-}
-std::size_t errorColumn(int i) {
-  return 14 + static_cast<std::size_t>(i);
-}
+using csv::errorColumn;
+using csv::fluxColumn;
+using csv::kCalculationColumn;
+using csv::kColumns;
+using csv::kEndColumn;
+using csv::kRowColumn;
+using csv::kStateColumn;
+using csv::voltageColumn;
+constexpr std::size_t kFirstInput = csv::kFirstInputColumn;
+// IW and Rm0/100000 of the three branches.
+constexpr std::size_t kInputs = csv::voltageColumn(1) - kFirstInput;
 
 // A line of the table with its numbers read.
 struct TableLine {
   int line = 0;
   std::vector<std::string> fields;
   int row = 0;                                          // 1..8, 0 for the result row
-  std::array<DecimalNumber, 7> inputs{};                // columns 3..8
+  std::array<DecimalNumber, kInputs> inputs{};          // IW and Rm0 of each branch
   std::array<DecimalNumber, 4> voltage{}, flux{};       // branches 1..3
   std::array<std::optional<DecimalNumber>, 4> error{};  // empty in row 1
 };
@@ -72,11 +69,12 @@ std::optional<int> rowNumberOf(std::string_view text) {
   return std::nullopt;
 }
 
-// A spreadsheet may leave out the empty fields at the end of a line or add
-// empty ones; the table's own fields are all there.
+// A spreadsheet may leave out the empty fields at the end of a line (the
+// errors and the end, after the last flux) or add empty ones; the table's
+// own fields are all there.
 bool fitColumns(std::vector<std::string>& fields) {
   while (fields.size() > kColumns && fields.back().empty()) fields.pop_back();
-  if (fields.size() < kColumns && fields.size() > kEndColumn - 4) fields.resize(kColumns);
+  if (fields.size() < kColumns && fields.size() > csv::fluxColumn(3)) fields.resize(kColumns);
   return fields.size() == kColumns;
 }
 
@@ -101,7 +99,7 @@ std::optional<ReadFailure> readLine(CsvLine line, char separator, TableLine& out
   }
   out.line = line.number;
   out.row = *row;
-  for (std::size_t k = 0; k < 6; ++k) {
+  for (std::size_t k = 0; k < kInputs; ++k) {
     if (auto f = readNumber(line, kFirstInput + k, separator, out.inputs[k])) return f;
   }
   for (int i = 1; i <= 3; ++i) {

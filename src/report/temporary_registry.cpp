@@ -5,23 +5,10 @@
 #include <atomic>
 #include <cstring>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "report/wide_path.h"
-#else
-#include <limits.h>
-#include <unistd.h>
-#endif
+#include "report/platform_limits.h"
 
 namespace magcircuit {
 namespace {
-
-#ifdef _WIN32
-constexpr std::size_t kLongestPath = 32768 * 3;
-#else
-constexpr std::size_t kLongestPath = PATH_MAX;
-#endif
 
 // A handler reads these from any thread at any moment: a place's name is
 // complete before the place says so, and a place is taken by one writer.
@@ -56,11 +43,7 @@ void forgetTemporary(int place) {
 void removeRememberedTemporaries() {
   for (Place& place : gPlaces) {
     if (place.use.load(std::memory_order_acquire) != Noted) continue;
-#ifdef _WIN32
-    ::DeleteFileW(widened(place.path).c_str());
-#else
-    ::unlink(place.path);
-#endif
+    removeTemporaryNow(place.path);
   }
 }
 

@@ -16,4 +16,8 @@ void forgetTemporary(int place);
 // Removes every noted file. Safe in a signal handler.
 void removeRememberedTemporaries();
 
+// Removes one file by its name, as a signal handler may (each platform's
+// own call).
+void removeTemporaryNow(const char* path);
+
 }  // namespace magcircuit

@@ -65,17 +65,6 @@ struct LoggedRun : ProgramRun {
   int minutes = 0;
 };
 
-TEST(ShortestText, ReadsBackAsTheSameFloat) {
-  const std::pair<float, const char*> cases[] = {
-      {0.164f, "0.164"}, {1.371f, "1.371"},    {-0.943f, "-0.943"},  {100000.0f, "100000"},
-      {999.0f, "999"},   {0.0f, "0"},          {1e-7f, "0.0000001"}, {-96.807014f, "-96.807014"},
-      {0.6f, "0.6"},     {5e9f, "5000000000"},
-  };
-  for (const auto& [value, text] : cases) EXPECT_EQ(shortestText(value), text);
-  // Every float near the table's values reads back exactly from its text.
-  for (float v = -1000.0f; v < 1000.0f; v += 0.37f) EXPECT_EQ(readBack(shortestText(v)), v);
-}
-
 // Columns of a CSV line.
 enum Column { kCalc, kState, kRow, kIw1, kGap1, kUm1 = 9, kFlux1, kError1 = 15, kEnd = 18 };
 

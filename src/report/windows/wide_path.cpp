@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-#ifdef _WIN32
-#include "report/wide_path.h"
+#include "report/windows/wide_path.h"
 
 #include <windows.h>
 
@@ -24,4 +23,3 @@ std::string narrowed(const std::wstring& wide) {
 }
 
 }  // namespace magcircuit
-#endif

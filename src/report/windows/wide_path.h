@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Windows: the program's UTF-8 paths and the system's UTF-16 ones.
-#ifdef _WIN32
+// The program's UTF-8 paths and the system's UTF-16 ones.
 #include <string>
 
 namespace magcircuit {
@@ -10,4 +9,3 @@ std::wstring widened(const std::string& utf8);
 std::string narrowed(const std::wstring& wide);
 
 }  // namespace magcircuit
-#endif
