@@ -132,9 +132,9 @@ class DocumentsFiles {
       plan_.html = utf8Path(*folder / (name + ".html"));
     }
     if (plan_.report.empty()) return;
-    files.add(plan_.report, reportText);
-    files.add(plan_.table, csvText);
-    files.add(plan_.html, htmlText);
+    files.add(plan_.report, reportLayout());
+    files.add(plan_.table, csvLayout());
+    files.add(plan_.html, htmlLayout());
     refusal_ = files.create(log);
     made_ = !refusal_;
   }

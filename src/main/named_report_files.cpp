@@ -8,9 +8,9 @@
 namespace magcircuit {
 
 std::optional<std::string> createNamedReportFiles(const CommandLine& line, ReportFiles& files) {
-  if (!line.reportPath.empty()) files.add(line.reportPath, reportText);
-  if (!line.csvPath.empty()) files.add(line.csvPath, csvText);
-  if (!line.htmlPath.empty()) files.add(line.htmlPath, htmlText);
+  if (!line.reportPath.empty()) files.add(line.reportPath, reportLayout());
+  if (!line.csvPath.empty()) files.add(line.csvPath, csvLayout());
+  if (!line.htmlPath.empty()) files.add(line.htmlPath, htmlLayout());
   return files.create(RunLog{});
 }
 

@@ -143,19 +143,34 @@ std::string calculationCharts(const CalculationLog& calculation) {
                 "Рис. 2. Погрешности ветвей |δ| по строкам таблицы, логарифмическая шкала");
 }
 
+namespace {
+
+std::string htmlHead(const RunLog&) {
+  return "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
+         "<title>magcircuit: расчет магнитной цепи</title><style>" +
+         std::string(kStyle) +
+         "</style></head><body><h1>Расчет магнитной цепи методом "
+         "последовательных приближений</h1>\n";
+}
+
+std::string htmlSection(int number, const CalculationLog& calculation) {
+  return section(number, calculation) + "\n";
+}
+
+std::string htmlTail(const RunLog& log) {
+  const std::string none = log.calculations.empty() ? "<p>Расчетов пока нет.</p>\n" : "";
+  return none + "</body></html>\n";
+}
+
+}  // namespace
+
+const ReportLayout& htmlLayout() {
+  static const ReportLayout layout{htmlHead, htmlSection, htmlTail};
+  return layout;
+}
+
 std::string htmlText(const RunLog& log) {
-  std::string out =
-      "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
-      "<title>magcircuit: расчет магнитной цепи</title><style>" +
-      std::string(kStyle) +
-      "</style></head><body><h1>Расчет магнитной цепи методом "
-      "последовательных приближений</h1>\n";
-  int number = 0;
-  for (const CalculationLog& calculation : log.calculations) {
-    out += section(++number, calculation) + "\n";
-  }
-  if (log.calculations.empty()) out += "<p>Расчетов пока нет.</p>\n";
-  return out + "</body></html>\n";
+  return wholeText(htmlLayout(), log);
 }
 
 }  // namespace magcircuit

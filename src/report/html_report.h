@@ -7,10 +7,13 @@
 #include <string>
 
 #include "core/run_log.h"
+#include "report/report_layout.h"
 
 namespace magcircuit {
 
 std::string htmlText(const RunLog& log);
+// Its layout, for a writer that keeps the parts of finished calculations.
+const ReportLayout& htmlLayout();
 
 // The two charts of a calculation as <figure> elements with their
 // captions; empty without a complete row.

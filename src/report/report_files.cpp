@@ -32,8 +32,35 @@ ReportFiles::~ReportFiles() {
   finish();
 }
 
-void ReportFiles::add(std::string name, Contents contents) {
-  files_.push_back(File{std::move(name), contents, {}, std::nullopt, std::nullopt});
+void ReportFiles::add(std::string name, const ReportLayout& layout) {
+  files_.push_back(File{std::move(name), &layout, {}, {}, std::nullopt, std::nullopt});
+}
+
+// The head and the tail follow the whole log and the last calculation may
+// still change: they are formatted anew; every calculation before the last
+// is formatted the first time it is met there and kept.
+TextPieces ReportFiles::piecesOf(File& file, const RunLog& log) {
+  const ReportLayout& layout = *file.layout;
+  const auto piece = [](std::string text) {
+    return std::make_shared<const std::string>(std::move(text));
+  };
+  TextPieces pieces;
+  if (layout.head) pieces.push_back(piece(layout.head(log)));
+  const std::size_t count = layout.calculation ? log.calculations.size() : 0;
+  if (file.kept.size() + 1 > count) file.kept.resize(count > 0 ? count - 1 : 0);
+  for (std::size_t k = 0; k < count; ++k) {
+    const int number = static_cast<int>(k) + 1;
+    if (k + 1 == count) {
+      pieces.push_back(piece(layout.calculation(number, log.calculations[k])));
+      break;
+    }
+    if (k == file.kept.size()) {
+      file.kept.push_back(piece(layout.calculation(number, log.calculations[k])));
+    }
+    pieces.push_back(file.kept[k]);
+  }
+  if (layout.tail) pieces.push_back(piece(layout.tail(log)));
+  return pieces;
 }
 
 std::optional<std::string> ReportFiles::refusal(const File& file, const std::string& reason) const {
@@ -70,8 +97,9 @@ std::optional<std::string> ReportFiles::create(const RunLog& log) {
   // cannot be created leaves every named file as it was.
   std::vector<NewVersion> versions(files_.size());
   for (std::size_t k = 0; k < files_.size(); ++k) {
-    const File& file = files_[k];
-    if (auto reason = versions[k].write(file.target.path, file.target.mode, file.contents(log))) {
+    File& file = files_[k];
+    if (auto reason =
+            versions[k].write(file.target.path, file.target.mode, joined(piecesOf(file, log)))) {
       return refusal(file, *reason);
     }
   }
@@ -105,22 +133,23 @@ std::optional<std::string> ReportFiles::create(const RunLog& log) {
 
 void ReportFiles::write(const RunLog& log) {
   if (files_.empty()) return;
-  std::vector<std::string> contents;
-  for (const File& file : files_) contents.push_back(file.contents(log));
+  std::vector<TextPieces> contents;
+  for (File& file : files_) contents.push_back(piecesOf(file, log));
   if (!writer_) {
     writer_ = std::make_unique<ReportWriter>(
-        [this](const std::vector<std::string>& handed) { writeAll(handed); });
+        [this](const std::vector<TextPieces>& handed) { writeAll(handed); });
   }
   writer_->hand(std::move(contents));
 }
 
 // On the writer's thread: every file's new version first, flushed, then
 // the renames and one flush of each folder.
-void ReportFiles::writeAll(const std::vector<std::string>& contents) {
+void ReportFiles::writeAll(const std::vector<TextPieces>& contents) {
   std::vector<NewVersion> versions(files_.size());
   std::vector<std::optional<std::string>> reasons(files_.size());
   for (std::size_t k = 0; k < files_.size(); ++k) {
-    reasons[k] = versions[k].write(files_[k].target.path, files_[k].target.mode, contents[k]);
+    reasons[k] =
+        versions[k].write(files_[k].target.path, files_[k].target.mode, joined(contents[k]));
   }
   std::vector<std::string> placed;
   for (std::size_t k = 0; k < files_.size(); ++k) {

@@ -7,8 +7,11 @@
 // keys never wait for the disk, and a failed write only leaves a message
 // for the end, so the screen is never disturbed.
 //
-// Any number of files may be added, each with the function that gives its
-// contents from the log; every file gets the same protections.
+// Any number of files may be added, each with the layout that gives its
+// contents from the log; every file gets the same protections. The part
+// of a calculation that can no longer change (any but the last) is
+// formatted once and kept, so a row costs the same at the hundredth
+// calculation as at the first.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,23 +19,22 @@
 #include <vector>
 
 #include "core/run_log.h"
+#include "report/report_layout.h"
 #include "report/report_target.h"
+#include "report/report_writer.h"
 
 namespace magcircuit {
 
-class ReportWriter;
-
 class ReportFiles {
  public:
-  using Contents = std::string (*)(const RunLog&);
-
   ReportFiles();
   ~ReportFiles();
   ReportFiles(const ReportFiles&) = delete;
   ReportFiles& operator=(const ReportFiles&) = delete;
 
-  // A file named `name` that is to hold `contents` of the log.
-  void add(std::string name, Contents contents);
+  // A file named `name` that is to hold the log in `layout`, which must
+  // outlive this.
+  void add(std::string name, const ReportLayout& layout);
   bool empty() const { return files_.empty(); }
 
   // Looks at every name and writes every file from the log as it is now
@@ -57,7 +59,9 @@ class ReportFiles {
  private:
   struct File {
     std::string name;
-    Contents contents;
+    const ReportLayout* layout;
+    // The parts of the calculations before the last, formatted once.
+    std::vector<std::shared_ptr<const std::string>> kept;
     ReportTarget target;
     std::optional<std::string> firstFailure;
     std::optional<std::string> lastFailure;  // of the latest write
@@ -65,7 +69,8 @@ class ReportFiles {
   std::optional<std::string> refusal(const File& file, const std::string& reason) const;
   std::optional<std::string> sameFileAsAnother(
       const std::vector<std::optional<FileIdentity>>& ids) const;
-  void writeAll(const std::vector<std::string>& contents);
+  TextPieces piecesOf(File& file, const RunLog& log);
+  void writeAll(const std::vector<TextPieces>& contents);
 
   std::vector<File> files_;
   mutable std::mutex mutex_;  // the failures, which the writer's thread sets

@@ -82,35 +82,53 @@ std::string calculationHeading(int number, const CalculationLog& calculation) {
          std::string(stateText(calculation.state));
 }
 
-std::string reportText(const RunLog& log) {
+namespace {
+
+std::string reportSection(int number, const CalculationLog& calculation) {
+  std::string out = number > 1 ? "\n" : "";
+  out += calculationHeading(number, calculation) + "\n\n";
+  return out + calculationRecord(calculation);
+}
+
+std::string csvHead(const RunLog&) {
   std::string out;
-  int number = 0;
-  for (const CalculationLog& calculation : log.calculations) {
-    if (number > 0) out += "\n";
-    out += calculationHeading(++number, calculation) + "\n\n";
-    out += calculationRecord(calculation);
+  appendCsvLine(out, csvHeader());
+  return out;
+}
+
+std::string csvLines(int number, const CalculationLog& calculation) {
+  std::string out;
+  const std::size_t count = calculation.rows.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const bool last = k + 1 == count && !calculation.resultRow;
+    appendCsvLine(out, csvRow(number, calculation, calculation.rows[k],
+                              last ? endText(calculation.state) : ""));
+  }
+  if (calculation.resultRow) {
+    appendCsvLine(out, csvRow(number, calculation, *calculation.resultRow,
+                              endText(calculation.state), true));
   }
   return out;
 }
 
+}  // namespace
+
+const ReportLayout& reportLayout() {
+  static const ReportLayout layout{nullptr, reportSection, nullptr};
+  return layout;
+}
+
+const ReportLayout& csvLayout() {
+  static const ReportLayout layout{csvHead, csvLines, nullptr};
+  return layout;
+}
+
+std::string reportText(const RunLog& log) {
+  return wholeText(reportLayout(), log);
+}
+
 std::string csvText(const RunLog& log) {
-  std::string out;
-  appendCsvLine(out, csvHeader());
-  int number = 0;
-  for (const CalculationLog& calculation : log.calculations) {
-    ++number;
-    const std::size_t count = calculation.rows.size();
-    for (std::size_t k = 0; k < count; ++k) {
-      const bool last = k + 1 == count && !calculation.resultRow;
-      appendCsvLine(out, csvRow(number, calculation, calculation.rows[k],
-                                last ? endText(calculation.state) : ""));
-    }
-    if (calculation.resultRow) {
-      appendCsvLine(out, csvRow(number, calculation, *calculation.resultRow,
-                                endText(calculation.state), true));
-    }
-  }
-  return out;
+  return wholeText(csvLayout(), log);
 }
 
 }  // namespace magcircuit

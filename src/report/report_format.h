@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/run_log.h"
+#include "report/report_layout.h"
 
 namespace magcircuit {
 
@@ -24,6 +25,11 @@ std::string reportText(const RunLog& log);
 // lines ended by CR LF. Numbers are the shortest text that reads back to the
 // same single-precision value, with a dot and no exponent.
 std::string csvText(const RunLog& log);
+
+// The two files' layouts, for a writer that keeps the parts of finished
+// calculations.
+const ReportLayout& reportLayout();
+const ReportLayout& csvLayout();
 
 // The table's first line: the names of its columns.
 std::vector<std::string> csvHeader();

@@ -6,6 +6,7 @@
 // replace them, as they hold everything the older ones held.
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,9 +15,24 @@
 
 namespace magcircuit {
 
+// A file's contents in pieces, shared with the writer: a part that stays
+// the same from one write to the next is handed again, not copied.
+using TextPieces = std::vector<std::shared_ptr<const std::string>>;
+
+// The pieces joined into one text.
+inline std::string joined(const TextPieces& pieces) {
+  std::size_t size = 0;
+  for (const auto& piece : pieces) size += piece->size();
+  std::string text;
+  text.reserve(size);
+  for (const auto& piece : pieces) text += *piece;
+  return text;
+}
+
 class ReportWriter {
  public:
-  using Contents = std::vector<std::string>;
+  // One file's pieces each.
+  using Contents = std::vector<TextPieces>;
   // `write` runs on the writer's thread, one call at a time.
   explicit ReportWriter(std::function<void(const Contents&)> write);
   ~ReportWriter() { finish(); }

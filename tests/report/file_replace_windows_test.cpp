@@ -47,9 +47,10 @@ class WindowsScratch : public ::testing::Test {
   fs::path folder;
 };
 
-std::string size(const RunLog& log) {
+std::string logSize(const RunLog& log) {
   return std::to_string(log.calculations.size());
 }
+const ReportLayout size{logSize, nullptr, nullptr};
 
 TEST_F(WindowsScratch, AFileNamedLikeTheTemporaryOneIsLeftAlone) {
   std::ofstream(folder / "work.txt.new", std::ios::binary) << "the user's own file";

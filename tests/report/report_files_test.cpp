@@ -74,6 +74,8 @@ std::string logSize(const RunLog& log) {
 std::string logState(const RunLog& log) {
   return log.closed ? "closed\n" : "open\n";
 }
+const ReportLayout kSize{logSize, nullptr, nullptr};
+const ReportLayout kState{logState, nullptr, nullptr};
 
 TEST_F(ScratchFolder, ReplaceFileWritesWholeAndLeavesNothingElse) {
   const std::string file = path("work.txt");
@@ -118,7 +120,7 @@ TEST_F(ScratchFolder, NamesOfTheLongestLegalLengthWork) {
   for (std::size_t length : {249u, 250u, 255u}) {
     const std::string name = path(std::string(length, 'n'));
     ReportFiles files;
-    files.add(name, logSize);
+    files.add(name, kSize);
     EXPECT_EQ(files.create(RunLog{}), std::nullopt) << length;
     RunLog log;
     log.calculations.emplace_back();
@@ -134,9 +136,9 @@ TEST_F(ScratchFolder, NamesOfTheLongestLegalLengthWork) {
 TEST_F(ScratchFolder, ReportFilesFollowTheLogAndTellTheFilesAsTheyAreAtTheEnd) {
   fs::create_directory(folder / "sub");
   ReportFiles files;
-  files.add(path("size.txt"), logSize);
-  files.add(path("sub/state.txt"), logState);
-  files.add(path("sub2/state.txt"), logState);
+  files.add(path("size.txt"), kSize);
+  files.add(path("sub/state.txt"), kState);
+  files.add(path("sub2/state.txt"), kState);
   fs::create_directory(folder / "sub2");
   RunLog log;
   ASSERT_EQ(files.create(log), std::nullopt);
@@ -224,8 +226,8 @@ TEST_P(ReportName, ThatIsNoRegularFileIsRefusedAndLeftAlone) {
   ASSERT_EQ(::lstat(name.c_str(), &before), 0);
   const std::vector<std::string> namesBefore = names();
   ReportFiles files;
-  files.add(path("other.txt"), logSize);
-  files.add(name, logSize);
+  files.add(path("other.txt"), kSize);
+  files.add(name, kSize);
   EXPECT_EQ(files.create(RunLog{}), "cannot create the report file '" + name + "': " + c.reason);
   struct stat after {};
   ASSERT_EQ(::lstat(name.c_str(), &after), 0);
@@ -255,7 +257,7 @@ TEST(ReportDevice, IsRefusedByItsName) {
   };
   for (const auto& [device, reason] : cases) {
     ReportFiles files;
-    files.add(device, logSize);
+    files.add(device, kSize);
     EXPECT_EQ(files.create(RunLog{}),
               "cannot create the report file '" + std::string(device) + "': " + reason);
   }
@@ -270,8 +272,8 @@ TEST_F(ScratchFolder, ALinkIsFollowedOnceToAFileOrANewName) {
   fs::create_symlink("real/work.txt", folder / "work.txt");
   fs::create_symlink(folder / "real" / "rows.csv", folder / "rows.csv");
   ReportFiles files;
-  files.add(path("work.txt"), logSize);
-  files.add(path("rows.csv"), logState);
+  files.add(path("work.txt"), kSize);
+  files.add(path("rows.csv"), kState);
   ASSERT_EQ(files.create(RunLog{}), std::nullopt);
   RunLog log;
   log.calculations.emplace_back();
@@ -293,7 +295,7 @@ TEST_F(ScratchFolder, AnotherUsersLinkInASharedFolderIsRefused) {
   fs::create_symlink(path("target.txt"), folder / "work.txt");
   ASSERT_EQ(::lchown(path("work.txt").c_str(), 4242, 4242), 0);
   ReportFiles files;
-  files.add(path("work.txt"), logSize);
+  files.add(path("work.txt"), kSize);
   EXPECT_EQ(files.create(RunLog{}),
             "cannot create the report file '" + path("work.txt") +
                 "': it is a symbolic link of another user in a shared folder");
@@ -334,10 +336,10 @@ TEST_F(ScratchFolder, ARefusedStartLeavesEveryFileAsItWasAndReadsNone) {
   put(path("write-only.txt"), "kept, though no one may read it\n");
   ASSERT_EQ(::chmod(path("write-only.txt").c_str(), 0200), 0);
   ReportFiles files;
-  files.add(path("old.txt"), logSize);
-  files.add(path("write-only.txt"), logSize);
-  files.add(path("new.txt"), logState);
-  files.add(path("none/state.txt"), logState);
+  files.add(path("old.txt"), kSize);
+  files.add(path("write-only.txt"), kSize);
+  files.add(path("new.txt"), kState);
+  files.add(path("none/state.txt"), kState);
   Watch watch(folder);
   EXPECT_EQ(files.create(RunLog{}), "cannot create the report file '" + path("none/state.txt") +
                                         "': No such file or directory");
@@ -356,8 +358,8 @@ TEST_F(ScratchFolder, TwoNamesOfOneFileAreRefused) {
   put(path("work.txt"), "kept\n");
   fs::create_symlink("work.txt", folder / "link.txt");
   ReportFiles files;
-  files.add(path("work.txt"), logSize);
-  files.add(path("link.txt"), logState);
+  files.add(path("work.txt"), kSize);
+  files.add(path("link.txt"), kState);
   EXPECT_EQ(files.create(RunLog{}), "cannot create the report file '" + path("link.txt") +
                                         "': it is the same file as '" + path("work.txt") + "'");
   EXPECT_EQ(contentsOf(path("work.txt")), "kept\n");
@@ -370,9 +372,9 @@ TEST_F(ScratchFolder, TwoNewNamesOfOneFileAreRefusedAndRemoved) {
   fs::create_directory_symlink("real", folder / "alias");
   put(path("kept.txt"), "an earlier run\n");
   ReportFiles files;
-  files.add(path("kept.txt"), logSize);
-  files.add(path("real/work.txt"), logSize);
-  files.add(path("alias/work.txt"), logState);
+  files.add(path("kept.txt"), kSize);
+  files.add(path("real/work.txt"), kSize);
+  files.add(path("alias/work.txt"), kState);
   EXPECT_EQ(files.create(RunLog{}), "cannot create the report file '" + path("alias/work.txt") +
                                         "': it is the same file as '" + path("real/work.txt") +
                                         "'");
@@ -400,8 +402,8 @@ TEST_F(ScratchFolder, ANewFileGetsWhatTheUmaskLeavesAndAReplacedOneItsPermission
     const Umask umask(mask);
     fs::remove(folder / "new.txt");
     ReportFiles files;
-    files.add(path("new.txt"), logSize);
-    files.add(path("special.txt"), logSize);
+    files.add(path("new.txt"), kSize);
+    files.add(path("special.txt"), kSize);
     ASSERT_EQ(files.create(RunLog{}), std::nullopt);
     files.write(RunLog{});
     files.finish();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,12 +15,16 @@
 namespace magcircuit {
 namespace {
 
+ReportWriter::Contents oneFile(const std::string& text) {
+  return {TextPieces{std::make_shared<const std::string>(text)}};
+}
+
 // A write that takes as long as the test says.
 class HeldDisk {
  public:
   void write(const ReportWriter::Contents& contents) {
     std::unique_lock<std::mutex> lock(mutex_);
-    started_.push_back(contents.front());
+    started_.push_back(joined(contents.front()));
     changed_.notify_all();
     changed_.wait(lock, [this] { return released_ >= started_.size(); });
   }
@@ -47,12 +52,12 @@ class HeldDisk {
 TEST(ReportWriter, HandsWithoutWaitingAndWritesTheNewestAfterAWrite) {
   HeldDisk disk;
   ReportWriter writer([&disk](const ReportWriter::Contents& c) { disk.write(c); });
-  writer.hand({"row 1"});
+  writer.hand(oneFile("row 1"));
   disk.waitForStarted(1);
   // The disk holds the first write: these return at once, and only the
   // newest of them is written next.
-  writer.hand({"row 2"});
-  writer.hand({"row 3"});
+  writer.hand(oneFile("row 2"));
+  writer.hand(oneFile("row 3"));
   disk.releaseAll();
   writer.finish();
   EXPECT_EQ(disk.started(), (std::vector<std::string>{"row 1", "row 3"}));
@@ -62,7 +67,7 @@ TEST(ReportWriter, FinishingWithNothingHandedReturns) {
   int writes = 0;
   ReportWriter writer([&writes](const ReportWriter::Contents&) { ++writes; });
   writer.finish();
-  writer.hand({"after"});
+  writer.hand(oneFile("after"));
   writer.finish();
   EXPECT_EQ(writes, 1);
 }
