@@ -105,8 +105,8 @@ std::string csvLines(int number, const CalculationLog& calculation) {
                               last ? endText(calculation.state) : ""));
   }
   if (calculation.resultRow) {
-    appendCsvLine(out, csvRow(number, calculation, *calculation.resultRow,
-                              endText(calculation.state), true));
+    appendCsvLine(
+        out, csvRow(number, calculation, *calculation.resultRow, endText(calculation.state), true));
   }
   return out;
 }

@@ -60,7 +60,7 @@ TEST(ReportPieces, EveryWriteHoldsTheWholeLogInEveryLayout) {
   ASSERT_EQ(files.create(RunLog{}), std::nullopt);
   Script script;
   script.circuitThroughRow(3).text(" ").repeat();  // ended by Space, then a restart
-  script.circuitThroughRow(2).repeat();             // abandoned in its third row
+  script.circuitThroughRow(2).repeat();            // abandoned in its third row
   script.circuitThroughRow(4).text(" ").repeat();
   script.circuitThroughRow(1);  // still running when the program ends
   ProgramRun run{script};
@@ -72,8 +72,7 @@ TEST(ReportPieces, EveryWriteHoldsTheWholeLogInEveryLayout) {
     files.write(log);
     files.finish();
     for (const Written& w : written) {
-      ASSERT_EQ(contentsOf(folder / w.name), w.whole(log))
-          << w.name << " after change " << changes;
+      ASSERT_EQ(contentsOf(folder / w.name), w.whole(log)) << w.name << " after change " << changes;
     }
   };
   run.toTheEnd();
