@@ -26,5 +26,11 @@ Key navigationKey(int plainCode, int mods);
 // The scan code of Alt with the key that types this character, on the
 // Latin or the Russian layout; 0 when no key types it.
 int altScanCode(char32_t c);
+// The key an ASCII character typed stands for. A Russian keyboard's keypad
+// types its decimal point as a comma, which the number entry does not
+// take: a comma is the point, so "1,5" is not fifteen without a word.
+constexpr unsigned char typedKey(unsigned char ascii) {
+  return ascii == ',' ? '.' : ascii;
+}
 
 }  // namespace magcircuit::pckeys

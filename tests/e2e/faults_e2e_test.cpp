@@ -396,10 +396,12 @@ std::string pastedText() {
   return text;
 }
 
-// What an entry keeps of a text: its first five digits, '-' and '.'.
+// What an entry keeps of a text: its first five digits, '-' and '.', where
+// a comma, a Russian keyboard's decimal point, is the point.
 std::string entryKeeps(const std::string& typed) {
   std::string kept;
   for (char c : typed) {
+    if (c == ',') c = '.';
     const bool accepted = (c >= '0' && c <= '9') || c == '-' || c == '.';
     if (accepted && kept.size() < 5) kept += c;
   }

@@ -7,6 +7,12 @@
 // after it was swallowed as Alt+digit: inside screen the program asks for no
 // mouse reports, and screen sends the Esc after its own delay.
 //
+// Both hold a lone Esc back (tmux for its escape-time, 500 ms; screen for
+// its maptimeout, about 300 ms) and send a key typed meanwhile together
+// with it, as one sequence (ESC 1, ESC CR): Esc and that key must each act,
+// once and in order, or a student who closes the help with Esc and types
+// 1200 at once gets 200.
+//
 // tmux 3.3a repeats (REP) only after an ASCII character; with the common
 // default-terminal xterm-256color the program gets xterm's description,
 // which lists rep, and must still not repeat the frames' lines there.
@@ -16,8 +22,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "e2e/harness/scratch_folder.h"
@@ -90,6 +98,95 @@ RunOptions insideTmux(const ScratchFolder& folder) {
       .withEnv("HOME", folder.path().string());
   return options;
 }
+
+// A multiplexer with its default settings, the program alone inside it, and
+// the command that ends its session.
+struct Multiplexer {
+  const char* name;
+  const char* path;
+  RunOptions (*options)(const ScratchFolder&);
+  std::string (*quit)(const ScratchFolder&);
+};
+
+const Multiplexer kMultiplexers[] = {
+    {"GnuScreen", kScreen, insideScreen,
+     [](const ScratchFolder& folder) {
+       return "SCREENDIR='" + folder.path().string() + "' " + kScreen + " -X quit >/dev/null 2>&1";
+     }},
+    {"Tmux", kTmux, insideTmux,
+     [](const ScratchFolder& folder) {
+       return std::string(kTmux) + " -S '" + folder.path().string() +
+              "/socket' kill-server >/dev/null 2>&1";
+     }},
+};
+
+// Esc over a window, and 100 ms later, well within the multiplexer's hold
+// of the Esc, more keys.
+struct EscThenKeys {
+  const char* name;
+  std::string_view typedFirst;  // into the first entry, before the window opens
+  std::string_view opener;
+  std::string_view windowText;
+  std::string_view after;
+  // The first entry's row from its column on, once the keys have acted.
+  std::string_view entryShows;
+};
+
+const EscThenKeys kEscThenKeys[] = {
+    // The help closes, and all four digits are typed.
+    {"OverTheHelpThenDigits", "", keys::F1, kInputHelpText, "1200", "1200▄"},
+    // The menu closes, and all four digits are typed (2 would move its bar).
+    {"OverTheMenuThenDigits", "", keys::F10, kMenuTitle, "1200", "1200▄"},
+    // The menu closes, and Enter ends the entry instead of choosing
+    // "Закончить": the marker has moved on to the next entry.
+    {"OverTheMenuThenEnter", "7", keys::F10, kMenuTitle, keys::Enter, "7 "},
+};
+
+void PrintTo(const Multiplexer& multiplexer, std::ostream* os) {
+  *os << multiplexer.name;
+}
+void PrintTo(const EscThenKeys& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EscBehindAMultiplexer
+    : public ::testing::TestWithParam<std::tuple<Multiplexer, EscThenKeys>> {};
+
+TEST_P(EscBehindAMultiplexer, EscAndTheKeysAfterItEachActOnceInOrder) {
+  const auto& [multiplexer, c] = GetParam();
+  if (::access(multiplexer.path, X_OK) != 0) {
+    GTEST_SKIP() << multiplexer.path << " is not installed (scripts/install-deps.sh tests)";
+  }
+  ScratchFolder folder;
+  const EndsAtExit quit(multiplexer.quit(folder));
+  PtyProgram p(multiplexer.options(folder));
+  if (c.typedFirst.empty()) {
+    ASSERT_TRUE(waitsForEntry(p));
+  } else {
+    ASSERT_TRUE(typedIntoEntry(p, c.typedFirst));
+  }
+  ASSERT_TRUE(opens(p, c.opener, c.windowText));
+  p.send(keys::Esc);
+  std::this_thread::sleep_for(100ms);
+  p.send(c.after);
+  const std::string_view windowText = c.windowText;
+  const std::string_view shows = c.entryShows;
+  const bool acted = p.waitUntil([&](const TermScreen& s) {
+    return !s.find(windowText) && s.rowText(kEntryRow, kEntryCol).starts_with(shows);
+  });
+  EXPECT_TRUE(acted) << p.dump();
+  p.settle();
+  EXPECT_FALSE(p.screen().find(kCredit)) << "the program ended:\n" << p.dump();
+  EXPECT_TRUE(p.screen().find(kHelpKeyLabel)) << p.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMultiplexers, EscBehindAMultiplexer,
+                         ::testing::Combine(::testing::ValuesIn(kMultiplexers),
+                                            ::testing::ValuesIn(kEscThenKeys)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 // The first cell whose character differs between the pane and the program
 // run alone, or an empty text.

@@ -5,6 +5,7 @@
 #include "terminal/unix/keydecoder.h"
 
 #include "screen/cp866.h"
+#include "terminal/pc_keys.h"
 #include "terminal/unix/keymap.h"
 
 namespace magcircuit {
@@ -36,29 +37,67 @@ bool isContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+// The byte after ESC [ in the terminal's answers: ? (device attributes,
+// modes, the keyboard protocol's flags), > (the terminal's own name and
+// version in some), 0 (the status).
+bool answerMarker(unsigned char byte) {
+  return byte == '?' || byte == '>' || byte == '0';
+}
+
+// The first byte of the device control strings that answer: > (the
+// terminal's name and version), 1 or 0 (a capability it has or lacks).
+bool stringAnswerStart(unsigned char byte) {
+  return byte == '>' || byte == '1' || byte == '0';
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, Clock::time_point now, std::vector<Key>& out) {
   // What waited too long was complete on its own; the new bytes start afresh.
   expire(now, out);
+  // Still pending after a pause longer than a key's own bytes take: only
+  // the rest of an answer may follow.
+  if (state_ != State::Ground && now >= pendingSince_ + kEscWait) lateAnswer_ = true;
   for (char c : bytes) step(static_cast<unsigned char>(c), now, out);
   if (state_ != State::Ground && !bytes.empty()) pendingSince_ = now;
 }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
   if (state_ == State::Ground) return std::nullopt;
-  return pendingSince_ + kEscWait;
+  return pendingSince_ + (mayBeAnswer() && answerAwaited() ? kAnswerGap : kEscWait);
+}
+
+// What is pending could still become one of the answers the terminal
+// gives: a lone Esc, ESC [ alone or with the marker ? or >, a device
+// control string.
+bool KeyDecoder::mayBeAnswer() const {
+  switch (state_) {
+    case State::Esc:
+      return true;
+    case State::Csi:
+      return bare_ || privateMarker_ == '?' || privateMarker_ == '>';
+    case State::String:
+    case State::StringEsc:
+      return introducer_ == 'P';
+    default:
+      return false;
+  }
+}
+
+bool KeyDecoder::answerAwaited() const {
+  if (!answersAwaited_) return false;
+  const std::optional<Clock::time_point> until = answersAwaited_();
+  return until && pendingSince_ < *until;
 }
 
 void KeyDecoder::expire(Clock::time_point now, std::vector<Key>& out) {
-  if (state_ == State::Ground || now < pendingSince_ + kEscWait) return;
+  if (state_ == State::Ground || now < *deadline()) return;
   switch (state_) {
     case State::Esc:
       if (altPrefix_) out.push_back(escKey());
       out.push_back(escKey());
       break;
-    case State::Utf8:  // a cut character is dropped, only the Esc before it counts
-      if (altPrefix_) out.push_back(escKey());
+    case State::Utf8:  // a cut character is dropped
       break;
     case State::Csi:
     case State::Ss3:
@@ -127,7 +166,7 @@ bool KeyDecoder::ground(unsigned char byte, Clock::time_point now, std::vector<K
       break;
   }
   if (byte < 0x80) {
-    out.push_back(Key::ordinary(byte));
+    out.push_back(Key::ordinary(pckeys::typedKey(byte)));
   } else if (singleByte_) {
     eightBitKey(byte, out);
   } else {
@@ -139,9 +178,12 @@ bool KeyDecoder::ground(unsigned char byte, Clock::time_point now, std::vector<K
 bool KeyDecoder::escape(unsigned char byte, std::vector<Key>& out) {
   if (byte == kEscByte) {
     // ESC ESC: the first may be Alt for what the second starts (rxvt sends
-    // Alt+F1 so); a third shows that the first was a key of its own.
+    // Alt+F1 so); a third shows that the first was a key of its own. An
+    // Esc that waited long was a key too: Alt is typed in one go.
     if (altPrefix_) out.push_back(escKey());
-    altPrefix_ = true;
+    if (lateAnswer_) out.push_back(escKey());
+    altPrefix_ = !lateAnswer_;
+    lateAnswer_ = false;
     return true;
   }
   if (altPrefix_ && byte != '[' && byte != 'O') {
@@ -149,6 +191,7 @@ bool KeyDecoder::escape(unsigned char byte, std::vector<Key>& out) {
     altPrefix_ = false;
     return false;
   }
+  if (lateAnswer_ && byte != '[' && byte != 'P') return escThenKey(out);
   introducer_ = byte;
   bare_ = true;
   switch (byte) {
@@ -171,23 +214,25 @@ bool KeyDecoder::escape(unsigned char byte, std::vector<Key>& out) {
     default:
       break;
   }
-  if (byte >= 0x80 && singleByte_) {
-    altPrefix_ = true;
-    eightBitKey(byte, out);
-    return true;
-  }
-  if (byte >= 0x80) {
-    if (startUtf8(byte)) {
-      altPrefix_ = true;
-    } else {
-      out.push_back(escKey());
-      toGround();
-    }
-    return true;
-  }
+  if (typesAfterEsc(byte)) return escThenKey(out);
   out.push_back(keymap::altKey(byte));
   toGround();
   return true;
+}
+
+// Alt means nothing to the program with a character, Enter, Backspace or
+// Space, and a multiplexer that holds a lone Esc back sends the key typed
+// next with it, as one sequence (ESC 5): so Esc and such a key are two
+// keys, Esc and then the key, wherever they come from.
+bool KeyDecoder::typesAfterEsc(unsigned char byte) {
+  return byte >= 0x20 || byte == '\r' || byte == '\n' || byte == kBackspace;
+}
+
+// The Esc is a key of its own; the byte after it is read afresh.
+bool KeyDecoder::escThenKey(std::vector<Key>& out) {
+  out.push_back(escKey());
+  toGround();
+  return false;
 }
 
 bool KeyDecoder::startUtf8(unsigned char lead) {
@@ -212,7 +257,6 @@ bool KeyDecoder::startUtf8(unsigned char lead) {
 
 bool KeyDecoder::utf8(unsigned char byte, std::vector<Key>& out) {
   if (!isContinuation(byte)) {  // cut short: drop it and read the byte afresh
-    if (altPrefix_) out.push_back(escKey());
     toGround();
     return false;
   }
@@ -225,7 +269,6 @@ void KeyDecoder::finishUtf8(std::vector<Key>& out) {
   const char32_t c = utf8Code_;
   const bool wellFormed = c >= utf8Min_ && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
   if (!wellFormed) {
-    if (altPrefix_) out.push_back(escKey());
     toGround();
   } else {
     characterKey(c, out);
@@ -243,14 +286,10 @@ void KeyDecoder::eightBitKey(unsigned char byte, std::vector<Key>& out) {
 }
 
 void KeyDecoder::characterKey(char32_t c, std::vector<Key>& out) {
-  if (altPrefix_) {
-    out.push_back(keymap::altKey(c));
-  } else {
-    // The code page's control-code glyphs (an arrow glyph is 27) must not act
-    // as Esc, Enter or Backspace: only its upper half is typed.
-    const int code = unicodeToCp866(c);
-    out.push_back(code >= 0x80 ? Key::ordinary(static_cast<unsigned char>(code)) : unknownKey());
-  }
+  // The code page's control-code glyphs (an arrow glyph is 27) must not act
+  // as Esc, Enter or Backspace: only its upper half is typed.
+  const int code = unicodeToCp866(c);
+  out.push_back(code >= 0x80 ? Key::ordinary(static_cast<unsigned char>(code)) : unknownKey());
   toGround();
 }
 
@@ -273,6 +312,10 @@ bool KeyDecoder::controlSequence(unsigned char byte, std::vector<Key>& out) {
     return true;
   }
   const bool first = bare_;
+  if (first && lateAnswer_ && !answerMarker(byte)) {
+    abandon(out);
+    return false;
+  }
   bare_ = false;
   if (state_ == State::Csi && first && byte == '[') {
     state_ = State::LinuxFn;
@@ -429,7 +472,9 @@ bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
     altPrefix_ = false;
     return false;
   }
-  if (bare_ && (byte < 0x20 || byte == 0x7F)) {  // Alt+key, then another key
+  // Esc and the introducer, then another key; or, after a pause, no answer.
+  const bool cut = byte < 0x20 || byte == 0x7F || (lateAnswer_ && !stringAnswerStart(byte));
+  if (bare_ && cut) {
     abandon(out);
     return false;
   }
@@ -448,12 +493,13 @@ bool KeyDecoder::string(unsigned char byte, std::vector<Key>& out) {
 }
 
 void KeyDecoder::abandon(std::vector<Key>& out) {
-  // Esc and one introducer byte alone were Alt with that key.
+  // Esc and one introducer byte alone were Esc and then that key.
   const bool introducerOnly =
       bare_ && (state_ == State::Csi || state_ == State::Ss3 || state_ == State::String);
   if (introducerOnly) {
     if (altPrefix_) out.push_back(escKey());
-    out.push_back(keymap::altKey(introducer_));
+    out.push_back(escKey());
+    out.push_back(Key::ordinary(introducer_));
   } else {
     out.push_back(unknownKey());
   }
@@ -470,6 +516,7 @@ void KeyDecoder::escBeforeReport(std::vector<Key>& out) {
 void KeyDecoder::toGround() {
   state_ = State::Ground;
   altPrefix_ = false;
+  lateAnswer_ = false;
 }
 
 }  // namespace magcircuit

@@ -3,10 +3,14 @@
 // Turns the bytes a terminal sends into the program's keys.
 //
 // Ordinary keys arrive as ASCII or UTF-8 and become their code page 866 code.
-// Extended keys (arrows, editing keys, F1..F12, Alt+key) arrive as escape
-// sequences and become code 0 plus the PC scan code; so do the kitty keyboard
-// protocol's forms (ESC [ code ; modifiers u), as the same keys as the older
-// forms of the same presses. A mouse report (SGR form 1006 or the older X10
+// Extended keys (arrows, editing keys, F1..F12 and the rest, with their
+// modifiers) arrive as escape sequences and become code 0 plus the PC scan
+// code; so do the kitty keyboard protocol's forms (ESC [ code ; modifiers
+// u), as the same keys as the older forms of the same presses. Esc before
+// a character, Enter, Backspace or Space is Esc and then that key: Alt
+// means nothing with them here, and a multiplexer that holds a lone Esc
+// back sends the key typed next together with it (ESC 5). A comma is the
+// point (pckeys::typedKey). A mouse report (SGR form 1006 or the older X10
 // form) of a left-button press becomes a click on the terminal cell it
 // names (the terminal's row and column, not yet the screen's); releases,
 // other buttons, the wheel and motion give nothing. The terminal's answers
@@ -68,6 +72,11 @@ class KeyDecoder {
   // How long a lone Esc, or an escape sequence cut between two reads, may
   // wait for its next byte before it is decided.
   static constexpr std::chrono::milliseconds kEscWait{20};
+  // How long a lone Esc may wait instead while the terminal still owes an
+  // answer to the program's questions: a pause on the line right after an
+  // answer's ESC must not spill the rest of it (XTVERSION's "379") into a
+  // number as typed text. A key typed after the Esc decides at once.
+  static constexpr std::chrono::milliseconds kAnswerGap{1000};
 
   explicit KeyDecoder(TerminalFlavor flavor = TerminalFlavor::Xterm) : flavor_(flavor) {}
 
@@ -88,6 +97,12 @@ class KeyDecoder {
   // decoded (bit 0 Shift, bit 2 Ctrl, bit 3 Alt).
   void setModifierProbe(std::function<int()> probe) { probe_ = std::move(probe); }
 
+  // Until when the terminal owes answers to the program's questions (none
+  // owed: nullopt), asked whenever a pending Esc's deadline is worked out.
+  void setAnswersAwaited(std::function<std::optional<Clock::time_point>()> until) {
+    answersAwaited_ = std::move(until);
+  }
+
   // The reports decoded since the last call, in order.
   std::vector<TerminalReport> takeReports() { return std::exchange(reports_, {}); }
 
@@ -101,6 +116,10 @@ class KeyDecoder {
   void step(unsigned char byte, Clock::time_point now, std::vector<Key>& out);
   bool ground(unsigned char byte, Clock::time_point now, std::vector<Key>& out);
   bool escape(unsigned char byte, std::vector<Key>& out);
+  static bool typesAfterEsc(unsigned char byte);
+  bool escThenKey(std::vector<Key>& out);
+  bool mayBeAnswer() const;
+  bool answerAwaited() const;
   bool utf8(unsigned char byte, std::vector<Key>& out);
   bool controlSequence(unsigned char byte, std::vector<Key>& out);
   bool string(unsigned char byte, std::vector<Key>& out);
@@ -125,11 +144,15 @@ class KeyDecoder {
   TerminalFlavor flavor_;
   bool kittyProtocol_ = false;
   std::function<int()> probe_;
+  std::function<std::optional<Clock::time_point>()> answersAwaited_;
   std::optional<SingleByteTable> singleByte_;
 
   State state_ = State::Ground;
   // ESC ESC: the sequence after the second Esc was sent with Alt held.
   bool altPrefix_ = false;
+  // What is pending outlasted a key's own bytes while an answer was owed:
+  // what follows must be the rest of an answer, or it ends the Esc.
+  bool lateAnswer_ = false;
   // The byte after Esc that opened the current sequence or string.
   unsigned char introducer_ = 0;
   // True until a byte follows the introducer.

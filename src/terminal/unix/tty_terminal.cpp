@@ -340,6 +340,7 @@ TtyTerminal::TtyTerminal(TtyOptions options) : state_(std::make_unique<State>(st
     if (auto probe = linuxModifierProbe(s.in)) s.decoder.setModifierProbe(std::move(probe));
   }
   if (auto table = singleByteInput(s.profile.outputCodeset())) s.decoder.setSingleByteInput(*table);
+  s.decoder.setAnswersAwaited([&s] { return s.frames.pace().givesUpAt(); });
   s.renderer.setShortcuts(s.profile.backColourErase, s.profile.repeatScope());
 }
 

@@ -97,7 +97,7 @@ int altCode(const KEY_EVENT_RECORD& event) {
 std::optional<Key> characterKey(wchar_t ch) {
   // Control characters (Enter, Esc, Ctrl+letter) are their own codes; the
   // code page's glyphs for 1..31 are for showing, not for typing.
-  if (ch < 0x80) return Key::ordinary(static_cast<unsigned char>(ch));
+  if (ch < 0x80) return Key::ordinary(pckeys::typedKey(static_cast<unsigned char>(ch)));
   const int code = unicodeToCp866(static_cast<char32_t>(ch));
   if (code <= 0) return std::nullopt;  // a character the code page lacks
   return Key::ordinary(static_cast<unsigned char>(code));

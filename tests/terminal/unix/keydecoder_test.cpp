@@ -149,17 +149,22 @@ const std::vector<DecodeCase> kCases = {
     {Flavor::Xterm, "\x1bO5S", {k("Ctrl+F4")}},
     {Flavor::Xterm, "\x1bO3Q", {k("Alt+F2")}},
     {Flavor::Xterm, "\x1bO1;2P", {k("Shift+F1")}},
-    // Alt with a key.
+    // Esc before a character, Enter, Backspace or Space: Esc, then the key
+    // (what a multiplexer sends for Esc and a key typed right after it).
     {Flavor::Xterm,
      "\033a\033q\033m\033z\033P",
-     {k("Alt+A"), k("Alt+Q"), k("Alt+M"), k("Alt+Z"), k("Alt+P")}},
-    {Flavor::Xterm, "\033A", {k("Alt+A")}},
+     {kEsc, ch('a'), kEsc, ch('q'), kEsc, ch('m'), kEsc, ch('z'), kEsc, ch('P')}},
     {Flavor::Xterm,
-     "\0331\0339\0330\033-\033=",
-     {k("Alt+1"), k("Alt+9"), k("Alt+0"), k("Alt+-"), k("Alt+=")}},
-    {Flavor::Xterm, "\x1bф\x1bЖ", {k("Alt+A"), k("Alt+;")}},  // on the keys A and ;
-    {Flavor::Xterm, "\x1b\r\x1b\x7f", {k("Alt+Enter"), k("Alt+Backspace")}},
-    {Flavor::Xterm, "\x1b!", {kUnknown}},
+     "\0335\033-\033.\033,",
+     {kEsc, ch('5'), kEsc, ch('-'), kEsc, ch('.'), kEsc, ch('.')}},
+    {Flavor::Xterm, "\x1bф\x1bЖ", {kEsc, ch(0xE4), kEsc, ch(0x86)}},
+    {Flavor::Xterm,
+     "\x1b\r\x1b\x7f\x1b\x08\x1b ",
+     {kEsc, ch(13), kEsc, ch(8), kEsc, ch(8), kEsc, ch(' ')}},
+    {Flavor::LinuxConsole, "\0331\033\r", {kEsc, ch('1'), kEsc, ch(13)}},
+    {Flavor::Xterm, "\x1b\t", {k("Alt+Tab")}},  // a control key keeps its Alt
+    // A comma is the point.
+    {Flavor::Xterm, "1,5", {ch('1'), ch('.'), ch('5')}},
     {Flavor::Xterm, "\x1b[Z", {k("Shift+Tab")}},
     // rxvt.
     {Flavor::Rxvt, "\x1b[11~\x1b[21~", {k("F1"), k("F10")}},
@@ -317,10 +322,10 @@ TEST(KeyDecoder, EscThenLateBytesAreSeparateKeys) {
       {"\x1b", 30ms, "a", {kEsc, ch('a')}},
       {"\x1b", 30ms, "[A", {kEsc, ch('['), ch('A')}},
       {"\x1b", 25ms, "a", {kEsc, ch('a')}},
-      {"\x1b[1;5", 30ms, "A", {kUnknown, ch('A')}},  // never typed as "[1;5"
-      {"\x1b[", 30ms, "A", {k("Alt+["), ch('A')}},   // Esc and [ alone were Alt+[
-      {"\x1bO", 30ms, "P", {k("Alt+O"), ch('P')}},
-      {"\x1b]", 30ms, "x", {k("Alt+]"), ch('x')}},
+      {"\x1b[1;5", 30ms, "A", {kUnknown, ch('A')}},    // never typed as "[1;5"
+      {"\x1b[", 30ms, "A", {kEsc, ch('['), ch('A')}},  // Esc and [ alone were Esc and [
+      {"\x1bO", 30ms, "P", {kEsc, ch('O'), ch('P')}},
+      {"\x1b]", 30ms, "x", {kEsc, ch(']'), ch('x')}},
       {"\x1b\x1b", 30ms, "a", {kEsc, kEsc, ch('a')}},
       {"\x1b]0;title", 30ms, "x", {kUnknown, ch('x')}},
       {"\x1b[M ", 30ms, "x", {kUnknown, ch('x')}},
@@ -338,15 +343,87 @@ TEST(KeyDecoder, EscThenLateBytesAreSeparateKeys) {
   }
 }
 
+// A pause on the line right after the ESC of an answer the program waits
+// for: the rest of the answer still makes it an answer, dropped whole, and
+// a key typed after an Esc still makes that Esc a key.
+TEST(KeyDecoder, AnAnswerSplitAfterItsEscIsStillAnAnswer) {
+  using Kind = TerminalReport::Kind;
+  struct SplitCase {
+    std::string first;
+    std::string rest;  // 600 ms later
+    bool answerOwed;
+    Keys expected;
+    std::vector<Kind> reports;
+  };
+  const SplitCase cases[] = {
+      {"\x1b", "P>|XTerm(379)\x1b\\", true, {}, {Kind::Version}},
+      {"\x1b", "[?62;22c", true, {}, {Kind::DeviceAttributes}},
+      {"\x1b", "[?2026;2$y", true, {}, {Kind::Mode}},
+      {"\x1b", "[0n", true, {}, {Kind::Status}},
+      {"\x1b", "P1+r524742\x1b\\", true, {}, {Kind::DirectColour}},
+      {"\x1bP", ">|XTerm(379)\x1b\\", true, {}, {Kind::Version}},
+      {"\x1b[?6", "2c", true, {}, {Kind::DeviceAttributes}},
+      // Keys after an Esc are no answer, owed or not.
+      {"\x1b", "5", true, {kEsc, ch('5')}, {}},
+      {"\x1b", "\r", true, {kEsc, ch(13)}, {}},
+      {"\x1b", "[A", true, {kEsc, ch('['), ch('A')}, {}},
+      {"\x1b", "Pa", true, {kEsc, ch('P'), ch('a')}, {}},
+      {"\x1b", "\x1b[A", true, {kEsc, k("Up")}, {}},
+      // Nothing owed: the Esc was a key long before the rest came.
+      {"\x1b", "[0n", false, {kEsc, ch('['), ch('0'), ch('n')}, {}},
+  };
+  for (const SplitCase& c : cases) {
+    KeyDecoder decoder;
+    const bool owed = c.answerOwed;
+    decoder.setAnswersAwaited([owed]() -> std::optional<Clock::time_point> {
+      if (!owed) return std::nullopt;
+      return t0 + 5s;
+    });
+    Keys keys;
+    decoder.feed(c.first, t0, keys);
+    decoder.expire(t0 + 30ms, keys);
+    decoder.feed(c.rest, t0 + 600ms, keys);
+    decoder.expire(t0 + 10s, keys);
+    std::vector<Kind> reports;
+    for (const TerminalReport& report : decoder.takeReports()) reports.push_back(report.kind);
+    const std::string what = printable(c.first) + " +600ms " + printable(c.rest);
+    EXPECT_EQ(keys, c.expected) << what;
+    EXPECT_EQ(reports, c.reports) << what;
+  }
+}
+
+// While an answer is owed a lone Esc waits longer, but not for ever: it is
+// a key once the longer wait is over, and at the usual time once nothing
+// is owed any more.
+TEST(KeyDecoder, ALoneEscWaitsLongerOnlyWhileAnAnswerIsOwed) {
+  std::optional<Clock::time_point> owedUntil = t0 + 5s;
+  KeyDecoder decoder;
+  decoder.setAnswersAwaited([&owedUntil] { return owedUntil; });
+  Keys keys;
+  decoder.feed("\x1b", t0, keys);
+  EXPECT_EQ(decoder.deadline(), t0 + KeyDecoder::kAnswerGap);
+  decoder.expire(t0 + KeyDecoder::kAnswerGap - 1ms, keys);
+  EXPECT_TRUE(keys.empty());
+  decoder.expire(t0 + KeyDecoder::kAnswerGap, keys);
+  EXPECT_EQ(keys, (Keys{kEsc}));
+
+  keys.clear();
+  decoder.feed("\x1b", t0 + 2s, keys);
+  owedUntil.reset();  // the answer came meanwhile
+  EXPECT_EQ(decoder.deadline(), t0 + 2s + KeyDecoder::kEscWait);
+  decoder.expire(t0 + 2s + KeyDecoder::kEscWait, keys);
+  EXPECT_EQ(keys, (Keys{kEsc}));
+}
+
 TEST(KeyDecoder, RepeatedEscapes) {
   struct EscCase {
     std::string bytes;
     Keys expected;
   };
   const EscCase cases[] = {
-      {"\x1b\x1b", {kEsc, kEsc}},        {"\x1b\x1b\x1b", {kEsc, kEsc, kEsc}},
-      {"\033\033a", {kEsc, k("Alt+A")}}, {"\x1b\x1b\r", {kEsc, k("Alt+Enter")}},
-      {"\x1b\x1b[", {kEsc, k("Alt+[")}}, {"\x1b\x1b]0;t\x07", {kEsc}},
+      {"\x1b\x1b", {kEsc, kEsc}},           {"\x1b\x1b\x1b", {kEsc, kEsc, kEsc}},
+      {"\033\033a", {kEsc, kEsc, ch('a')}}, {"\x1b\x1b\r", {kEsc, kEsc, ch(13)}},
+      {"\x1b\x1b[", {kEsc, kEsc, ch('[')}}, {"\x1b\x1b]0;t\x07", {kEsc}},
   };
   for (const EscCase& c : cases) {
     EXPECT_EQ(decode(Flavor::Xterm, {c.bytes}), c.expected) << printable(c.bytes);
@@ -705,9 +782,9 @@ TEST(KeyDecoder, KeyCutIntoASequenceEndsIt) {
   // one unknown key and the byte is a key of its own.
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1;\r"}), (Keys{kUnknown, k("Enter")}));
   EXPECT_EQ(decode(Flavor::Xterm, {"\x1b[1\x1b[A"}), (Keys{kUnknown, k("Up")}));
-  EXPECT_EQ(decode(Flavor::Xterm, {"\x1bO\x1bOP"}), (Keys{k("Alt+O"), k("F1")}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\x1bO\x1bOP"}), (Keys{kEsc, ch('O'), k("F1")}));
   // A string cut by another Esc has ended: it is dropped like a whole one.
-  EXPECT_EQ(decode(Flavor::Xterm, {"\033]0;t\033a"}), (Keys{k("Alt+A")}));
+  EXPECT_EQ(decode(Flavor::Xterm, {"\033]0;t\033a"}), (Keys{kEsc, ch('a')}));
 }
 
 TEST(KeyDecoder, BracketedPasteContentIsTyped) {
@@ -790,8 +867,8 @@ TEST(KeyDecoder, AnEightBitTerminalTypesOneKeyPerByte) {
       {"\xBF", {kUnknown}},                // a character code page 866 lacks
       {"\xFE", {kUnknown}},                // a byte that stands for nothing is still one key
       {"\xD0\xB6", {kUnknown, kUnknown}},  // two bytes here, not one UTF-8 letter
-      {"\x1b\xC6", {k("Alt+A")}},          // Alt with the letter on the A key
-      {"\x1b\xFE", {kUnknown}},
+      {"\x1b\xC6", {kEsc, ch(0xE4)}},      // Esc, then the letter
+      {"\x1b\xFE", {kEsc, kUnknown}},
       {"\x1b[A\xC1", {k("Up"), ch(0xA0)}},
   };
   for (const Case& c : cases) {

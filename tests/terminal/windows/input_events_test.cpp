@@ -103,6 +103,8 @@ TEST(ConsoleKeys, OrdinaryKeysAreTheirCodePage866Codes) {
       {"-", keyDown(VK_OEM_MINUS, 0x0C, '-'), {ch('-')}},
       {".", keyDown(VK_OEM_PERIOD, 0x34, '.'), {ch('.')}},
       {"Russian layout: . on the / key", keyDown(VK_OEM_2, 0x35, '.'), {ch('.')}},
+      {"a comma is the point", keyDown(VK_OEM_COMMA, 0x33, ','), {ch('.')}},
+      {"Russian layout: Shift+/ types a comma", keyDown(VK_OEM_2, 0x35, ',', kShift), {ch('.')}},
       {"Russian ж", keyDown(VK_OEM_1, 0x27, L'ж'), {ch(0xA6)}},
       {"Russian Shift+Я", keyDown('Z', 0x2C, L'Я', kShift), {ch(0x9F)}},
       {"Russian ё", keyDown(VK_OEM_3, 0x29, L'ё'), {ch(0xF1)}},
