@@ -162,8 +162,20 @@ var magcircuitPage = (function () {
   window.addEventListener("resize", relayout);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", relayout);
 
-  function endOfRun(work) {
-    return pageWork.showEnd(work);
+  function endOfRun() {
+    return pageWork.showEnd();
+  }
+
+  // The charts drawn by the program from kept numbers (rows of the row's
+  // number, three voltages and three errors, null for none); "" for
+  // numbers that are no table's.
+  function chartsFor(rows) {
+    if (!programReady() || !rows.length) return "";
+    var field = _magcircuit_chart_field() >> 2;
+    rows.forEach(function (row, r) {
+      row.forEach(function (value, i) { HEAPF32[field + r * 7 + i] = value === null ? NaN : value; });
+    });
+    return UTF8ToString(_magcircuit_charts(rows.length));
   }
 
   // A view of the cells last shown, for the page's tests: code page 866
@@ -181,7 +193,7 @@ var magcircuitPage = (function () {
   }
 
   return {
-    showFrame: showFrame, nextEvent: nextEvent, tone: tone, endOfRun: endOfRun,
+    showFrame: showFrame, nextEvent: nextEvent, tone: tone, endOfRun: endOfRun, chartsFor: chartsFor,
     describe: pageText.describe, sendKey: sendKey, relayout: relayout,
     cell: cell, rowText: rowText, tones: tones, stats: stats, layout: pageFit.layout,
     idle: function () { return wake !== null; },

@@ -4,9 +4,9 @@
 // sends exactly what the keyboard's key sends. They are shown at once on a
 // touch screen and by a toggle elsewhere. On a phone a tap on the entry
 // field (or the keyboard button) opens the device's keyboard for numbers
-// through a hidden field, whose characters arrive as keys; its decimal
-// comma is the program's point, and "-", which such keyboards may lack, is
-// always in the row.
+// through a hidden field, whose characters arrive as keys (a decimal comma
+// among them, which the key mapping reads as the point), and "-", which
+// such keyboards may lack, is always in the row.
 var pageKeys = (function () {
   "use strict";
   // The accessible name, the text on the button, and the keydown's key and code.
@@ -19,7 +19,7 @@ var pageKeys = (function () {
                                                       "Digit" + digit]);
   KEYS.push(["-", "-", "-", "Minus"], [".", ".", ".", "Period"], ["Up", "↑", "ArrowUp", "ArrowUp"],
             ["Down", "↓", "ArrowDown", "ArrowDown"]);
-  var CODES = { "-": "Minus", ".": "Period", "+": "Equal", " ": "Space" };
+  var CODES = { "-": "Minus", ".": "Period", ",": "Comma", "+": "Equal", " ": "Space" };
 
   var row = document.getElementById("keys");
   var toggle = document.getElementById("keys-toggle");
@@ -75,8 +75,7 @@ var pageKeys = (function () {
     var typed = numberInput.value;
     numberInput.value = "";
     for (var i = 0; i < typed.length; i++) {
-      var ch = typed[i] === "," ? "." : typed[i];
-      magcircuitPage.sendKey(ch, codeOf(ch));
+      magcircuitPage.sendKey(typed[i], codeOf(typed[i]));
     }
   });
   // Erasing and Enter in the field, where the device's keyboard sends no key.

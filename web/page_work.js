@@ -6,12 +6,31 @@
 // for the work a lost tab left.
 //
 // Lab computers are shared, and every local page opened as a file shares
-// one storage: a run's work is offered only for 12 hours, and is removed
-// once it has been saved, discarded or is older.
+// one storage, which any other page can write: what is kept is data, not
+// markup, and every kept run is checked field by field before it is
+// offered. One that is not a run this page kept is removed with a line on
+// the page. A run is offered only for 12 hours, never while another tab is
+// working on it, and is removed once it has been saved, discarded or is
+// older.
 var pageWork = (function () {
   "use strict";
   var PREFIX = "magcircuit.work.";
+  var KEY_PATTERN = /^magcircuit\.work\.[0-9]{1,16}\.[a-z0-9]{1,16}$/;
+  var VERSION = 2;
   var KEPT_MS = 12 * 60 * 60 * 1000;
+  var CLOCK_AHEAD_MS = 5 * 60 * 1000;  // another tab's clock may be a little ahead
+  var SHOWN_AT_MOST = 200000;          // characters of the record
+  var LABEL_AT_MOST = 100;
+  var CONTENTS_AT_MOST = 2000000;      // characters of one file
+  var CHART_ROWS_AT_MOST = 8;
+  var CHART_VALUES_PER_ROW = 7;        // the row's number, Um of 3 branches, 3 errors
+  var UNREADABLE = "Сохраненная работа, которую нельзя прочесть, удалена.";
+  // The files a run has, with the type each is saved as.
+  var FILE_TYPES = {
+    "magcircuit.txt": "text/plain;charset=utf-8",
+    "magcircuit.csv": "text/csv;charset=utf-8",
+    "magcircuit.html": "text/html;charset=utf-8",
+  };
 
   var panel = document.getElementById("end");
   var title = document.getElementById("end-title");
@@ -19,11 +38,16 @@ var pageWork = (function () {
   var charts = document.getElementById("charts");
   var downloadList = document.getElementById("downloads");
   var actionList = document.getElementById("actions");
+  var notes = document.getElementById("page-notes");
 
   var runKey = newRunKey();
-  var pending = null;      // the work the program sent last
-  var inProgress = false;  // a calculation that leaving the page would lose
-  var panelKind = "";      // "end", "offer" or "" while no panel is open
+  var pending = null;       // the work the program sent last, as it is kept
+  var pendingCharts = "";   // its charts' markup, drawn by the program; never kept
+  var inProgress = false;   // a calculation that leaving the page would lose
+  var panelKind = "";       // "end", "offer" or "" while no panel is open
+  var offeredKey = "";      // the kept run the panel offers
+  var liveElsewhere = {};   // kept runs another tab is working on
+  var noted = {};           // the lines already on the page
 
   function newRunKey() {
     return PREFIX + Date.now() + "." + Math.random().toString(36).slice(2, 10);
@@ -39,47 +63,171 @@ var pageWork = (function () {
 
   function forget(key) {
     var s = storage();
-    if (s) s.removeItem(key);
+    if (!s) return;
+    try {
+      s.removeItem(key);
+    } catch (e) {
+      // nothing more to do: the run is not offered from this page again
+    }
   }
 
-  function begin(shown, chartMarkup) {
-    pending = { savedAt: Date.now(), shown: shown, charts: chartMarkup, downloads: [] };
+  // A line on the page, said once.
+  function note(id, text) {
+    if (noted[id]) return;
+    noted[id] = true;
+    var line = document.createElement("p");
+    line.textContent = text;
+    notes.appendChild(line);
+    notes.hidden = false;
+    if (window.magcircuitPage) magcircuitPage.relayout();
+  }
+
+  // Tabs of the page tell each other which kept runs they are working on,
+  // so that none is offered, and discarded, from under its own tab. A tab
+  // asks when it opens, before it offers anything; an answer that comes
+  // after the offer takes the offer back.
+  var channel = null;
+  try {
+    if (window.BroadcastChannel) channel = new BroadcastChannel("magcircuit.work");
+  } catch (e) {
+    channel = null;
+  }
+  function ownRunKept() {
+    return pending !== null;
+  }
+  function markLive(key) {
+    if (typeof key !== "string" || !KEY_PATTERN.test(key)) return;
+    liveElsewhere[key] = true;
+    if (panelKind === "offer" && offeredKey === key) withdrawOffer();
+  }
+  if (channel) {
+    channel.onmessage = function (event) {
+      var message = event.data;
+      if (!message || typeof message !== "object") return;
+      if (message.ask === true && ownRunKept()) channel.postMessage({ live: runKey });
+      if (typeof message.live === "string") markLive(message.live);
+    };
+    channel.postMessage({ ask: true });
+  }
+  // A kept run that another tab writes or removes is not this tab's to offer.
+  window.addEventListener("storage", function (event) {
+    if (event.key === null) {
+      if (panelKind === "offer") withdrawOffer();
+      return;
+    }
+    if (event.newValue !== null) markLive(event.key);
+    else if (panelKind === "offer" && offeredKey === event.key) withdrawOffer();
+  });
+
+  function begin(shown, chartMarkup, chartRows) {
+    pending = { version: VERSION, savedAt: Date.now(), shown: shown, chartRows: chartRows,
+                files: [] };
+    pendingCharts = chartMarkup;
   }
 
   function addDownload(download) {
-    pending.downloads.push(download);
+    pending.files.push({ name: download.fileName, label: download.label,
+                         contents: download.contents });
   }
 
   function keep(calculationInProgress) {
     inProgress = calculationInProgress;
     var s = storage();
-    if (!s) return;
+    if (!s || !pending) return;
     try {
       s.setItem(runKey, JSON.stringify(pending));
     } catch (e) {
-      // A full storage keeps the work of the rows before.
+      // The rows before stay kept, as far as they were.
+      note("full", "Память браузера для страниц заполнена: работа на этой странице больше " +
+                   "не сохраняется. Сохраните файлы в конце расчета.");
     }
   }
 
-  // The runs kept, newest first; those past their time are removed.
+  // Checks of what storage holds.
+  function isRecord(value) {
+    return value !== null && typeof value === "object" && !Array.isArray(value);
+  }
+  function isTime(value) {
+    return typeof value === "number" && isFinite(value) && value > 0;
+  }
+  function isText(value, atMost) {
+    return typeof value === "string" && value.length <= atMost;
+  }
+  function isChartRow(row, index) {
+    if (!Array.isArray(row) || row.length !== CHART_VALUES_PER_ROW || row[0] !== index + 1) {
+      return false;
+    }
+    for (var i = 1; i < CHART_VALUES_PER_ROW; i++) {
+      var error = i > 3;
+      var number = typeof row[i] === "number" && isFinite(row[i]) && Math.abs(row[i]) < 3.4e38;
+      if (error && index === 0 ? row[i] !== null : !number) return false;
+    }
+    return true;
+  }
+  function isFile(file, seen) {
+    if (!isRecord(file) || typeof file.name !== "string") return false;
+    if (!Object.prototype.hasOwnProperty.call(FILE_TYPES, file.name) || seen[file.name]) {
+      return false;
+    }
+    seen[file.name] = true;
+    return isText(file.label, LABEL_AT_MOST) && file.label !== "" &&
+           isText(file.contents, CONTENTS_AT_MOST);
+  }
+
+  // A kept run as this page keeps it, copied field by field, or null.
+  function checkedRun(value, now) {
+    if (!isRecord(value) || value.version !== VERSION) return null;
+    if (!isTime(value.savedAt) || value.savedAt > now + CLOCK_AHEAD_MS) return null;
+    if (!isText(value.shown, SHOWN_AT_MOST)) return null;
+    var rows = value.chartRows;
+    if (!Array.isArray(rows) || rows.length > CHART_ROWS_AT_MOST || !rows.every(isChartRow)) {
+      return null;
+    }
+    var files = value.files, seen = {};
+    if (!Array.isArray(files) || files.length < 1 || files.length > 3) return null;
+    if (!files.every(function (file) { return isFile(file, seen); })) return null;
+    return {
+      savedAt: value.savedAt, shown: value.shown,
+      chartRows: rows.map(function (row) { return row.slice(); }),
+      files: files.map(function (f) { return { name: f.name, label: f.label, contents: f.contents }; }),
+    };
+  }
+
+  function expired(value, now) {
+    return isRecord(value) && isTime(value.savedAt) && value.savedAt < now - KEPT_MS;
+  }
+
+  // The runs kept, newest first, that no other tab is working on. Those
+  // past their time are removed; those that are no run this page kept are
+  // removed with a line on the page.
   function stored() {
     var s = storage(), runs = [], now = Date.now();
     if (!s) return runs;
     var keys = [];
-    for (var i = 0; i < s.length; i++) {
-      if (s.key(i).indexOf(PREFIX) === 0) keys.push(s.key(i));
+    try {
+      for (var i = 0; i < s.length; i++) {
+        var key = s.key(i);
+        if (typeof key === "string" && key.indexOf(PREFIX) === 0) keys.push(key);
+      }
+    } catch (e) {
+      return runs;
     }
     keys.forEach(function (key) {
-      var work = null;
+      if (key === runKey || liveElsewhere[key]) return;
+      var value = null;
       try {
-        work = JSON.parse(s.getItem(key));
+        value = JSON.parse(s.getItem(key));
       } catch (e) {
-        work = null;
+        value = null;
       }
-      var fresh = work && typeof work.savedAt === "number" && now - work.savedAt <= KEPT_MS &&
-                  work.savedAt <= now && Array.isArray(work.downloads);
-      if (fresh && key !== runKey) runs.push({ key: key, work: work });
-      else if (!fresh) s.removeItem(key);
+      var old = expired(value, now);
+      var run = KEY_PATTERN.test(key) && !old ? checkedRun(value, now) : null;
+      if (run) {
+        runs.push({ key: key, work: run });
+        return;
+      }
+      forget(key);
+      if (!old) note("bad", UNREADABLE);
     });
     runs.sort(function (a, b) { return b.work.savedAt - a.work.savedAt; });
     return runs;
@@ -91,11 +239,12 @@ var pageWork = (function () {
     event.returnValue = "";
   });
 
-  function save(download) {
-    var url = URL.createObjectURL(new Blob([download.contents], { type: download.type }));
+  function save(file) {
+    var blob = new Blob([file.contents], { type: FILE_TYPES[file.name] });
+    var url = URL.createObjectURL(blob);
     var link = document.createElement("a");
     link.href = url;
-    link.download = download.fileName;
+    link.download = file.name;
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -111,29 +260,35 @@ var pageWork = (function () {
     return b;
   }
 
+  function closePanel() {
+    panel.hidden = true;
+    panelKind = "";
+    offeredKey = "";
+  }
+
   // Shows a record with a button per file; saving one removes the stored
-  // copy (the panel keeps the others to save). `actions` are the buttons
-  // that close the panel: [id, label, what to do].
-  function showPanel(kind, heading, work, key, actions) {
+  // copy (the panel keeps the others to save). `chartMarkup` is the
+  // program's own drawing of the charts. `actions` are the buttons that
+  // close the panel: [id, label, what to do].
+  function showPanel(kind, heading, work, chartMarkup, key, actions) {
     panelKind = kind;
+    offeredKey = kind === "offer" ? key : "";
     title.textContent = heading;
     title.hidden = heading === "";
     record.textContent = work.shown;
-    // The program's own SVG markup: numbers and fixed texts only.
-    charts.innerHTML = typeof work.charts === "string" ? work.charts : "";
+    charts.innerHTML = chartMarkup;
     downloadList.replaceChildren();
-    work.downloads.forEach(function (download) {
-      var extension = download.fileName.split(".").pop();
-      downloadList.appendChild(button("save-" + extension, download.label, function () {
-        save(download);
+    work.files.forEach(function (file) {
+      var extension = file.name.split(".").pop();
+      downloadList.appendChild(button("save-" + extension, file.label, function () {
+        save(file);
         forget(key);
       }));
     });
     actionList.replaceChildren();
     actions.forEach(function (action) {
       actionList.appendChild(button(action[0], action[1], function () {
-        panel.hidden = true;
-        panelKind = "";
+        closePanel();
         action[2]();
       }));
     });
@@ -141,17 +296,19 @@ var pageWork = (function () {
   }
 
   function current() {
-    return pending || { shown: "", downloads: [] };
+    return pending || { shown: "", files: [] };
   }
 
   // The end page of a run; resolves when the user starts the next run.
-  function showEnd(work) {
+  function showEnd() {
     inProgress = false;
     var key = runKey;
+    var work = current();
     return new Promise(function (resolve) {
-      showPanel("end", "", work, key, [["again", "Начать заново", function () {
+      showPanel("end", "", work, pendingCharts, key, [["again", "Начать заново", function () {
         runKey = newRunKey();
         pending = null;
+        pendingCharts = "";
         resolve();
       }]]);
     });
@@ -164,22 +321,37 @@ var pageWork = (function () {
            two(d.getHours()) + ":" + two(d.getMinutes());
   }
 
-  // The work a closed or lost tab left, newest first, one at a time.
+  // The work a closed or lost tab left, newest first, one at a time. A run
+  // that cannot be shown is removed: the page is never left without keys.
   function offerStored() {
+    if (panelKind !== "") return;
     var runs = stored();
     if (!runs.length) return;
     var run = runs[0];
-    showPanel("offer", "Несохранённая работа от " + timeText(run.work.savedAt), run.work, run.key, [
-      ["discard", "Удалить", function () {
-        forget(run.key);
-        offerStored();
-      }],
-      ["close", "Закрыть", function () {}],
-    ]);
+    try {
+      showPanel("offer", "Несохраненная работа от " + timeText(run.work.savedAt), run.work,
+                magcircuitPage.chartsFor(run.work.chartRows), run.key, [
+        ["discard", "Удалить", function () {
+          forget(run.key);
+          offerStored();
+        }],
+        ["close", "Закрыть", function () {}],
+      ]);
+    } catch (e) {
+      closePanel();
+      forget(run.key);
+      note("bad", UNREADABLE);
+    }
+  }
+
+  // Another tab turned out to work on the run offered: the next one, if any.
+  function withdrawOffer() {
+    closePanel();
+    offerStored();
   }
 
   return {
-    begin: begin, addDownload: addDownload, keep: keep, current: current, showEnd: showEnd,
+    begin: begin, addDownload: addDownload, keep: keep, showEnd: showEnd,
     offerStored: offerStored,
     panelOpen: function () { return panelKind !== ""; },
     panelKind: function () { return panelKind; },

@@ -3,14 +3,17 @@
 // the work as text, the files to save, and a button that starts the next
 // run. The work is kept by the page after every completed row, so a tab
 // that is closed or lost loses at most the row being typed.
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "main/program_end.h"
+#include "main/web_spoken.h"
 #include "report/html_report.h"
 #include "report/report_format.h"
+#include "report/svg_charts.h"
 #include "report/work_record.h"
 #include "terminal/web/web_terminal.h"
 
@@ -30,15 +33,13 @@ std::string runOnce(Program& program) {
 std::vector<WebTerminal::Download> downloads(const RunLog& log, const std::string& shown) {
   std::vector<WebTerminal::Download> files;
   const std::string report = reportText(log);
-  files.push_back({"magcircuit.txt", "Сохранить отчёт (.txt)", "text/plain;charset=utf-8",
-                   report.empty() ? shown : report});
+  files.push_back({"magcircuit.txt", "Сохранить отчёт (.txt)", report.empty() ? shown : report});
   const std::string csv = csvText(log);
   if (!csv.empty()) {
-    files.push_back({"magcircuit.csv", "Сохранить числа (.csv)", "text/csv;charset=utf-8", csv});
+    files.push_back({"magcircuit.csv", "Сохранить числа (.csv)", csv});
   }
   if (!log.calculations.empty()) {
-    files.push_back({"magcircuit.html", "Сохранить отчёт с графиками (.html)",
-                     "text/html;charset=utf-8", htmlText(log)});
+    files.push_back({"magcircuit.html", "Сохранить отчёт с графиками (.html)", htmlText(log)});
   }
   return files;
 }
@@ -47,6 +48,42 @@ std::vector<WebTerminal::Download> downloads(const RunLog& log, const std::strin
 std::string chartsOnScreen(const RunLog& log) {
   const CalculationLog* calculation = log.current();
   return calculation != nullptr ? calculationCharts(*calculation) : std::string();
+}
+
+// The numbers the charts are drawn from, as the page keeps them.
+std::vector<float> chartValues(const RunLog& log) {
+  std::vector<float> values;
+  const CalculationLog* calculation = log.current();
+  if (calculation == nullptr) return values;
+  for (const ChartRow& row : chartRows(*calculation)) {
+    values.push_back(static_cast<float>(row.number));
+    for (std::size_t i = 1; i <= 3; ++i) values.push_back(row.voltage[i]);
+    for (std::size_t i = 1; i <= 3; ++i) values.push_back(row.error[i].value_or(NAN));
+  }
+  return values;
+}
+
+// The charts again from kept numbers; none unless they are a table's rows:
+// numbered 1, 2, ... in turn, finite, errors from row 2 on.
+std::string chartsFromValues(const std::vector<float>& values) {
+  constexpr std::size_t perRow = WebTerminal::kChartValuesPerRow;
+  if (values.size() % perRow != 0) return {};
+  CalculationLog calculation;
+  for (std::size_t at = 0; at + perRow <= values.size(); at += perRow) {
+    TableRowValues row;
+    row.number = static_cast<int>(calculation.rows.size()) + 1;
+    if (values[at] != static_cast<float>(row.number)) return {};
+    for (std::size_t i = 1; i <= 3; ++i) {
+      const float voltage = values[at + i];
+      const float error = values[at + 3 + i];
+      if (!std::isfinite(voltage) || std::isnan(error) != (row.number == 1)) return {};
+      if (std::isinf(error)) return {};
+      row.branches[i].voltage = voltage;
+      row.branches[i].error = row.number == 1 ? 0 : error;
+    }
+    calculation.rows.push_back(row);
+  }
+  return calculation.rows.empty() ? std::string() : calculationCharts(calculation);
 }
 
 bool calculationInProgress(const RunLog& log) {
@@ -59,7 +96,7 @@ bool calculationInProgress(const RunLog& log) {
 void keepWork(WebTerminal& terminal, const RunLog& log) {
   if (log.calculations.empty()) return;
   const std::string shown = endRecord(log);
-  terminal.keepWork({shown, downloads(log, shown), chartsOnScreen(log)},
+  terminal.keepWork({shown, downloads(log, shown), chartsOnScreen(log), chartValues(log)},
                     calculationInProgress(log));
 }
 
@@ -67,6 +104,7 @@ void keepWork(WebTerminal& terminal, const RunLog& log) {
 
 int main() {
   WebTerminal terminal;
+  terminal.setChartsFromValues(chartsFromValues);
   for (;;) {
     const auto program = std::make_unique<Program>(terminal);
     Program& p = *program;
@@ -76,8 +114,10 @@ int main() {
       if (top == nullptr) return std::nullopt;
       return CellBox{top->Row, top->Col, top->Height, top->Width};
     });
+    terminal.setSpeaker([&p] { return spokenState(p); });
     const std::string shown = runOnce(p);
     terminal.setTopWindow(nullptr);
-    terminal.endOfRun({shown, downloads(p.log, shown), chartsOnScreen(p.log)});
+    terminal.setSpeaker(nullptr);
+    terminal.endOfRun({shown, downloads(p.log, shown), chartsOnScreen(p.log), chartValues(p.log)});
   }
 }

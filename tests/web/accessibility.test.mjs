@@ -40,7 +40,8 @@ test("the screen has a label and the status line is in a live region", async () 
   assert.ok(tree.some((n) => n.role === "image" && /magcircuit/.test(n.name)), "the screen's label");
   const status = tree.find((n) => n.role === "status");
   assert.ok(status, "a status region");
-  assert.equal(status.text, "В В О Д   М Д С   И   R 0   М А Г Н И Т Н Ы Х");
+  // Read as words, not letter by letter.
+  assert.equal(status.text, "ВВОД МДС И R0 МАГНИТНЫХ");
   assert.equal(status.live, "polite");
 });
 

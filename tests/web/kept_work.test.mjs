@@ -101,9 +101,9 @@ function keptBefore(runs) {
     if (sessionStorage.getItem("seeded")) return;
     sessionStorage.setItem("seeded", "1");
     for (const run of list) {
-      localStorage.setItem(`magcircuit.work.${run.name}`, JSON.stringify({
-        savedAt: Date.now() - run.hoursAgo * 3600 * 1000, shown: run.shown,
-        downloads: [{ fileName: "magcircuit.txt", label: "txt", type: "text/plain", contents: run.shown }],
+      localStorage.setItem(`magcircuit.work.1.${run.name}`, JSON.stringify({
+        version: 2, savedAt: Date.now() - run.hoursAgo * 3600 * 1000, shown: run.shown,
+        chartRows: [], files: [{ name: "magcircuit.txt", label: "txt", contents: run.shown }],
       }));
     }
   };
@@ -119,7 +119,9 @@ test("only a run of the last 12 hours is offered; older ones are removed", async
   const page = await openIn(context);
   await page.waitForFunction(() => magcircuitPage.offered());
   assert.equal(await page.locator("#record").textContent(), "work of this hour");
-  assert.deepEqual((await keptRuns(page)).sort(), ["magcircuit.work.newest", "magcircuit.work.recent"]);
+  assert.deepEqual((await keptRuns(page)).sort(), ["magcircuit.work.1.newest", "magcircuit.work.1.recent"]);
+  // Runs that merely grew old are removed without a word.
+  assert.equal(await page.locator("#page-notes").isVisible(), false);
   // Discarding one shows the next.
   await page.getByRole("button", { name: "Удалить" }).click();
   assert.equal(await page.locator("#record").textContent(), "work of this morning");

@@ -64,8 +64,12 @@ std::optional<Key> altKey(const DomKey& e) {
   return Key::extended(static_cast<unsigned char>(scanCode));
 }
 
-// A key that types one character of code page 866.
+// A key that types one character of code page 866. A decimal comma (a
+// Russian keyboard's, a numeric keypad's decimal key) is the program's
+// decimal point: the program reads no comma anywhere, and one dropped from
+// "1,5" would leave a value ten times too large.
 std::optional<Key> typedKey(std::string_view key) {
+  if (key == ",") return Key::ordinary('.');
   const std::string code = cp(key);
   if (code.size() != 1 || (code[0] == '?' && key != "?")) return std::nullopt;
   const auto byte = static_cast<unsigned char>(code[0]);

@@ -20,7 +20,8 @@ struct DomKey {
 };
 
 // The key value the program reads, or nothing for a key the page leaves
-// to the browser (a lone modifier, Ctrl with a letter, a dead key).
+// to the browser (a lone modifier, Ctrl with a letter, a dead key). A
+// comma, however typed, reads as the decimal point ".".
 std::optional<Key> keyFromDom(const DomKey& event);
 
 }  // namespace magcircuit

@@ -2,6 +2,8 @@
 #include "terminal/web/screen_text.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "screen/cp866.h"
 
@@ -24,6 +26,32 @@ std::string trimmed(const std::string& line) {
   const auto first = line.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+// The pieces of a text between single spaces.
+std::vector<std::string_view> pieces(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    if (at == text.size() || text[at] == ' ') {
+      out.push_back(text.substr(start, at - start));
+      start = at + 1;
+    }
+  }
+  return out;
+}
+
+// A run of text without a wider gap: letter-spaced ("В В О Д", "R 0")
+// when it is two or more single characters apart, which become one word.
+std::string spokenRun(std::string_view run) {
+  const std::vector<std::string_view> parts = pieces(run);
+  const bool letterSpaced =
+      parts.size() >= 2 &&
+      std::all_of(parts.begin(), parts.end(), [](std::string_view p) { return p.size() == 1; });
+  if (!letterSpaced) return std::string(run);
+  std::string word;
+  for (std::string_view p : parts) word += p;
+  return word;
 }
 
 std::string rowText(const Screen& screen, int row, int firstCol, int lastCol, bool dropFrames) {
@@ -54,8 +82,27 @@ std::string screenText(const Screen& screen) {
   return text;
 }
 
+std::string spokenLine(std::string_view cp866line) {
+  std::string line(cp866line);
+  std::replace(line.begin(), line.end(), static_cast<char>(kMarker), ' ');
+  // Runs of text split at gaps of two spaces or more.
+  std::string spoken;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t start = line.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    std::size_t end = line.find("  ", start);
+    if (end == std::string::npos) end = line.size();
+    const std::string run = trimmed(line.substr(start, end - start));
+    if (!spoken.empty()) spoken += ' ';
+    spoken += spokenRun(run);
+    at = end;
+  }
+  return utf8(spoken);
+}
+
 std::string statusLineText(const Screen& screen) {
-  return utf8(trimmed(rowText(screen, kRows, 1, kCols, false)));
+  return spokenLine(rowText(screen, kRows, 1, kCols, false));
 }
 
 std::optional<EntryField> entryField(const Screen& screen) {
@@ -79,8 +126,8 @@ std::string boxText(const Screen& screen, const CellBox& box) {
   const int lastCol = std::min(kCols, box.col + box.width - 1);
   std::string text;
   for (int row = std::max(1, box.row); row <= lastRow; ++row) {
-    const std::string line = trimmed(rowText(screen, row, firstCol, lastCol, true));
-    if (!line.empty()) text += utf8(line) + '\n';
+    const std::string line = spokenLine(rowText(screen, row, firstCol, lastCol, true));
+    if (!line.empty()) text += line + '\n';
   }
   return text;
 }

@@ -4,6 +4,7 @@
 // for the page's text view that screen readers read.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/cells.h"
 
@@ -13,7 +14,13 @@ namespace magcircuit {
 // below the text are left out.
 std::string screenText(const Screen& screen);
 
-// The status line, row 25, in UTF-8 without the spaces at its ends.
+// A line of code page 866 text as it is to be read aloud, in UTF-8: the
+// marker ▄ left out and letter-spaced words ("В В О Д   М Д С", words of
+// single characters, kept apart by wider gaps) written as words ("ВВОД
+// МДС"), gaps of several spaces as one, no spaces at the ends.
+std::string spokenLine(std::string_view cp866line);
+
+// The status line, row 25, as it is read aloud (spokenLine).
 std::string statusLineText(const Screen& screen);
 
 // The entry field as the screen shows it: the number typed so far, just left
@@ -36,8 +43,8 @@ struct CellBox {
   int width = 0;
 };
 
-// The text inside a framed box, such as a window: each row in UTF-8 with its
-// frame lines taken out and the spaces at its ends cut, empty rows left out.
+// The text inside a framed box, such as a window: each row as it is read
+// aloud (spokenLine) with its frame lines taken out, empty rows left out.
 std::string boxText(const Screen& screen, const CellBox& box);
 
 }  // namespace magcircuit

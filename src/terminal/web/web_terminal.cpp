@@ -17,35 +17,45 @@ EM_JS(void, page_show_frame, (const void* visible, const void* hidden),
 EM_ASYNC_JS(void, page_wait_event, (), { await magcircuitPage.nextEvent(); });
 EM_JS(void, page_tone, (double delaySeconds, double frequency, double seconds),
       { magcircuitPage.tone(delaySeconds, frequency, seconds); });
+// The texts come as one block of lines: the status line, the entry field's
+// name and text, the window's text, the last row's announcement, then the
+// menu's title and items (none without a menu).
 EM_JS(void, page_describe,
-      (const char* status, int entryRow, int entryFirstCol, int entryMarkerCol,
-       const char* entryText, const char* windowText),
-      {
+      (const char* texts, int entryRow, int entryFirstCol, int entryMarkerCol, int menuSelected), {
+        var t = UTF8ToString(texts).split(String.fromCharCode(31));
         magcircuitPage.describe({
-          status : UTF8ToString(status),
+          status : t[0],
           entry : entryRow ? {
             row : entryRow,
             firstCol : entryFirstCol,
             markerCol : entryMarkerCol,
-            text : UTF8ToString(entryText)
+            name : t[1],
+            text : t[2]
           }
                            : null,
-          window : UTF8ToString(windowText)
+          window : t[3],
+          row : t[4],
+          menu : t.length > 5 ? {title : t[5], items : t.slice(6), selected : menuSelected} : null
         });
       });
-EM_JS(void, page_work_begin, (const char* shown, const char* charts),
-      { pageWork.begin(UTF8ToString(shown), UTF8ToString(charts)); });
-EM_JS(void, page_work_download,
-      (const char* fileName, const char* label, const char* type, const char* contents), {
-        pageWork.addDownload({
-          fileName : UTF8ToString(fileName),
-          label : UTF8ToString(label),
-          type : UTF8ToString(type),
-          contents : UTF8ToString(contents)
-        });
+EM_JS(void, page_work_begin,
+      (const char* shown, const char* charts, const float* values, int count), {
+        var rows = [];
+        for (var i = 0; i < count; i += 7) {
+          var row = Array.from(HEAPF32.subarray((values >> 2) + i, (values >> 2) + i + 7));
+          rows.push(row.map(function(v) { return isNaN(v) ? null : v; }));
+        }
+        pageWork.begin(UTF8ToString(shown), UTF8ToString(charts), rows);
       });
+EM_JS(void, page_work_download, (const char* fileName, const char* label, const char* contents), {
+  pageWork.addDownload({
+    fileName : UTF8ToString(fileName),
+    label : UTF8ToString(label),
+    contents : UTF8ToString(contents)
+  });
+});
 EM_JS(void, page_keep_work, (int inProgress), { pageWork.keep(inProgress != 0); });
-EM_ASYNC_JS(void, page_end_of_run, (), { await magcircuitPage.endOfRun(pageWork.current()); });
+EM_ASYNC_JS(void, page_end_of_run, (), { await magcircuitPage.endOfRun(); });
 
 namespace magcircuit {
 namespace {
@@ -56,6 +66,10 @@ WebTerminal* page = nullptr;  // the one terminal the page's events reach
 constexpr int kKeyFieldSize = 64;
 char keyField[kKeyFieldSize];
 char codeField[kKeyFieldSize];
+// The kept numbers of the charts the page has drawn again (magcircuit_charts).
+float chartField[WebTerminal::kChartValuesPerRow * WebTerminal::kChartRowsAtMost];
+std::string chartMarkup;
+constexpr char kTextSeparator = '\x1f';
 
 std::chrono::duration<double> secondsUntil(ToneQueue::TimePoint when, ToneQueue::TimePoint now) {
   return when > now ? when - now : std::chrono::duration<double>::zero();
@@ -116,16 +130,24 @@ void WebTerminal::describe(const Screen& screen) const {
   const std::optional<CellBox> window = topWindow_ ? topWindow_() : std::nullopt;
   // While a window is open no number is being typed.
   const std::optional<EntryField> entry = window ? std::nullopt : entryField(screen);
-  const std::string windowText = window ? boxText(screen, *window) : std::string();
-  page_describe(statusLineText(screen).c_str(), entry ? entry->row : 0, entry ? entry->firstCol : 0,
-                entry ? entry->markerCol : 0, entry ? entry->text.c_str() : "", windowText.c_str());
+  const Spoken spoken = speaker_ ? speaker_() : Spoken{};
+  std::string texts = statusLineText(screen);
+  for (const std::string& text :
+       {entry ? spoken.field : std::string(), entry ? entry->text : std::string(),
+        window ? boxText(screen, *window) : std::string(), spoken.row}) {
+    texts += kTextSeparator + text;
+  }
+  for (const std::string& line : spoken.menu) texts += kTextSeparator + line;
+  page_describe(texts.c_str(), entry ? entry->row : 0, entry ? entry->firstCol : 0,
+                entry ? entry->markerCol : 0, spoken.menuSelected);
 }
 
 void WebTerminal::sendWork(const Work& work) const {
   page_work_begin((work.shown.empty() ? screenText(shown_) : work.shown).c_str(),
-                  work.charts.c_str());
+                  work.charts.c_str(), work.chartValues.data(),
+                  static_cast<int>(work.chartValues.size()));
   for (const Download& d : work.downloads) {
-    page_work_download(d.fileName.c_str(), d.label.c_str(), d.type.c_str(), d.contents.c_str());
+    page_work_download(d.fileName.c_str(), d.label.c_str(), d.contents.c_str());
   }
 }
 
@@ -163,6 +185,22 @@ EMSCRIPTEN_KEEPALIVE int magcircuit_key(int shift, int ctrl, int alt) {
   if (!key) return 0;
   if (page) page->pushKey(*key);
   return 1;
+}
+
+// The charts drawn again from the numbers the page wrote into the field,
+// rows table rows of them; the markup, or "" for numbers that are no table's.
+EMSCRIPTEN_KEEPALIVE float* magcircuit_chart_field() {
+  return magcircuit::chartField;
+}
+EMSCRIPTEN_KEEPALIVE const char* magcircuit_charts(int rows) {
+  using magcircuit::WebTerminal;
+  magcircuit::chartMarkup.clear();
+  if (page && rows >= 0 && rows <= WebTerminal::kChartRowsAtMost) {
+    const float* values = magcircuit::chartField;
+    magcircuit::chartMarkup =
+        page->chartsFromValues({values, values + rows * WebTerminal::kChartValuesPerRow});
+  }
+  return magcircuit::chartMarkup.c_str();
 }
 
 // A left-button press on the cell at row, col (from 1).

@@ -34,11 +34,11 @@ class WebTerminal final : public Terminal {
   void beep() override;
   void pause(std::chrono::milliseconds duration) override;
 
-  // A file the page offers to save, all UTF-8.
+  // A file the page offers to save, all UTF-8; the page knows each name's
+  // media type, and saves no other names.
   struct Download {
-    std::string fileName;  // "magcircuit.txt"
+    std::string fileName;  // "magcircuit.txt", "magcircuit.csv" or "magcircuit.html"
     std::string label;     // the button's text
-    std::string type;      // its media type
     std::string contents;
   };
   // The work of a run as the page shows and keeps it.
@@ -46,7 +46,19 @@ class WebTerminal final : public Terminal {
     std::string shown;  // the record to read and select; the last screen's when empty
     std::vector<Download> downloads;
     std::string charts;  // SVG markup shown under the record; none when empty
+    // The numbers the charts are drawn from, kChartValuesPerRow a table row
+    // (its number, Um of branches 1 to 3, their errors or NaN): the page
+    // keeps these, never the markup, and has the charts drawn from them again.
+    std::vector<float> chartValues;
   };
+  static constexpr int kChartValuesPerRow = 7;
+  static constexpr int kChartRowsAtMost = 8;
+  // Draws the charts again from kept numbers, checked to be a table's.
+  using ChartsFromValues = std::function<std::string(const std::vector<float>& values)>;
+  void setChartsFromValues(ChartsFromValues charts) { chartsFromValues_ = std::move(charts); }
+  std::string chartsFromValues(const std::vector<float>& values) const {
+    return chartsFromValues_ ? chartsFromValues_(values) : std::string();
+  }
   // After every change of the run's work: the page keeps it in its local
   // storage, and while a calculation is in progress it asks before the
   // page is left.
@@ -58,6 +70,18 @@ class WebTerminal final : public Terminal {
   // its text is the page's text of the screen then.
   using TopWindow = std::function<std::optional<CellBox>()>;
   void setTopWindow(TopWindow topWindow) { topWindow_ = std::move(topWindow); }
+
+  // What a screen reader is told beyond the screen's text: which value the
+  // entry field takes, the open menu with its selected item, and the last
+  // completed table row with its values. The program's main knows them.
+  struct Spoken {
+    std::string field;  // "ветвь 2, поток Ф, строка 3"; empty outside an entry
+    std::vector<std::string> menu;  // the open menu's title, then its items; empty when none
+    int menuSelected = 0;           // the selected item, from 1
+    std::string row;                // the last completed row with its values
+  };
+  using Speaker = std::function<Spoken()>;
+  void setSpeaker(Speaker speaker) { speaker_ = std::move(speaker); }
 
   // From the page's event handlers.
   void pushKey(const Key& key) { keys_.push_back(key); }
@@ -78,6 +102,8 @@ class WebTerminal final : public Terminal {
   std::deque<Key> keys_;
   ToneQueue tones_;
   TopWindow topWindow_;
+  Speaker speaker_;
+  ChartsFromValues chartsFromValues_;
 };
 
 }  // namespace magcircuit

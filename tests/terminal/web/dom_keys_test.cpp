@@ -53,6 +53,17 @@ TEST(DomKeys, TheKeysOfTheEntryFieldAndTheMenu) {
   });
 }
 
+// "1,5" must not become "15": every way a decimal comma arrives is the point.
+TEST(DomKeys, ADecimalCommaIsThePoint) {
+  expectKeys({
+      {{",", "Comma"}, ordinary('.')},
+      {{",", "Slash", true}, ordinary('.')},  // a Russian layout's Shift+"."
+      {{",", "NumpadDecimal"}, ordinary('.')},
+      {{".", "NumpadDecimal"}, ordinary('.')},
+      {{"Delete", "NumpadDecimal"}, Key::extended(scan::kDel)},  // the keypad out of number mode
+  });
+}
+
 TEST(DomKeys, FunctionKeysWithEachModifierKeepTheirNumber) {
   expectKeys({
       {{"F1", "F1"}, Key::extended(59, 1)},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "screen/cp866.h"
 
@@ -22,12 +23,28 @@ TEST(ScreenText, RowsInUtf8WithoutTheBlankEdges) {
   EXPECT_EQ(screenText(Screen{}), "");
 }
 
-TEST(ScreenText, StatusLineWithoutItsEdges) {
+TEST(ScreenText, StatusLineAsItIsReadAloud) {
   Screen screen;
-  put(screen, 25, 18, "В В О Д   М Д С");
+  put(screen, 25, 18, "В В О Д   М Д С   И   R 0");
   put(screen, 24, 1, "not the status line");
-  EXPECT_EQ(statusLineText(screen), "В В О Д   М Д С");
+  EXPECT_EQ(statusLineText(screen), "ВВОД МДС И R0");
   EXPECT_EQ(statusLineText(Screen{}), "");
+}
+
+// What a screen reader reads: words, not a letter at a time, and no marker.
+TEST(ScreenText, SpokenLinesJoinLetterSpacedWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"  З А Д А Н И Е   Н А Ч А Л Ь Н Ы Е  ", "ЗАДАНИЕ НАЧАЛЬНЫЕ"},
+      {"О Ш И Б К А   В   З Н А Ч Е Н И И   Ф    ( Ф НЕ = 0 )", "ОШИБКА В ЗНАЧЕНИИ Ф ( Ф НЕ = 0 )"},
+      {"З Н А К А Х   Ф   И Л И   Um(i)", "ЗНАКАХ Ф ИЛИ Um(i)"},
+      {"С Л И Ш К О М  М Н О Г О  И Т Е Р А Ц И Й", "СЛИШКОМ МНОГО ИТЕРАЦИЙ"},
+      {"Р А С Ч Е Т   О К О Н Ч Е Н   ! ! !", "РАСЧЕТ ОКОНЧЕН !!!"},
+      {"Ввод завершается клавишей <Enter> и в таблицу",
+       "Ввод завершается клавишей <Enter> и в таблицу"},
+      {"  800   3  ▄", "800 3"},
+      {"▄", ""},
+  };
+  for (const auto& [shown, spoken] : cases) EXPECT_EQ(spokenLine(cp(shown)), spoken) << shown;
 }
 
 TEST(ScreenText, EntryFieldIsTheNumberLeftOfTheMarker) {
@@ -64,7 +81,7 @@ TEST(ScreenText, BoxTextLeavesOutFramesAndEmptyRows) {
   put(screen, 8, 10, "║ ▄ знак   ║");
   put(screen, 9, 10, "╚══════════╝");
   put(screen, 10, 10, "beneath");
-  EXPECT_EQ(boxText(screen, {5, 10, 5, 12}), "Помощь\nF1 - это\n▄ знак\n");
+  EXPECT_EQ(boxText(screen, {5, 10, 5, 12}), "Помощь\nF1 - это\nзнак\n");
   // A box reaching past the screen's edge is cut at it.
   EXPECT_EQ(boxText(screen, {24, 70, 5, 20}), "");
 }
