@@ -4,7 +4,7 @@
 #include <string>
 
 #include "circuit/table_lines.h"
-#include "screen/windows.h"
+#include "screen/window_stack.h"
 #include "terminal/web/screen_text.h"
 
 namespace magcircuit {
