@@ -11,8 +11,9 @@ set -euo pipefail
 # One list per group; a package used by several groups is listed in each.
 declare -A groups
 # The program: compiler, CMake, make, msgfmt for the message catalogues,
-# the terminal database's library (libtinfo, from libncurses-dev).
-groups[build]="cmake g++ make gettext libncurses-dev"
+# the terminal database's library (libtinfo, from libncurses-dev), fast_float
+# (header-only) for reading numbers back correctly rounded in every build.
+groups[build]="cmake g++ make gettext libncurses-dev libfast-float-dev"
 # Model and end-to-end tests: GoogleTest, the terminal emulator library,
 # the locale sources for the Russian test locale (localedef), xgettext and
 # msgcmp for the message check, GNU screen for the end-to-end run inside it.

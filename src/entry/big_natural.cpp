@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "entry/big_natural.h"
 
-#include <algorithm>
-
 namespace magcircuit {
 
 BigNatural::BigNatural(std::uint64_t value) {
@@ -27,16 +25,6 @@ void BigNatural::multiplyBy(std::uint32_t factor) {
   trim();
 }
 
-void BigNatural::add(std::uint32_t term) {
-  std::uint64_t carry = term;
-  for (std::size_t i = 0; carry != 0; ++i) {
-    if (i == limbs_.size()) limbs_.push_back(0);
-    const std::uint64_t sum = std::uint64_t{limbs_[i]} + carry;
-    limbs_[i] = static_cast<std::uint32_t>(sum);
-    carry = sum >> 32;
-  }
-}
-
 void BigNatural::shiftLeft(int bits) {
   if (isZero() || bits <= 0) return;
   const auto whole = static_cast<std::size_t>(bits / 32);
@@ -51,24 +39,6 @@ void BigNatural::shiftLeft(int bits) {
     if (carry != 0) limbs_.push_back(carry);
   }
   limbs_.insert(limbs_.begin(), whole, 0);
-}
-
-void BigNatural::subtract(const BigNatural& smaller) {
-  std::int64_t borrow = 0;
-  for (std::size_t i = 0; i < limbs_.size(); ++i) {
-    std::int64_t diff = std::int64_t{limbs_[i]} - borrow;
-    if (i < smaller.limbs_.size()) diff -= smaller.limbs_[i];
-    borrow = diff < 0 ? 1 : 0;
-    limbs_[i] = static_cast<std::uint32_t>(diff + (borrow << 32));
-  }
-  trim();
-}
-
-int BigNatural::bitLength() const {
-  if (limbs_.empty()) return 0;
-  int top = 0;
-  for (std::uint32_t v = limbs_.back(); v != 0; v >>= 1) ++top;
-  return static_cast<int>(limbs_.size() - 1) * 32 + top;
 }
 
 std::uint32_t BigNatural::divideBy(std::uint32_t divisor) {
@@ -96,20 +66,6 @@ std::string BigNatural::decimalDigits() const {
   }
   while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
   return std::string(reversed.rbegin(), reversed.rend());
-}
-
-int compare(const BigNatural& a, const BigNatural& b) {
-  if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-  for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-    if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-  }
-  return 0;
-}
-
-BigNatural power(std::uint32_t base, int exponent) {
-  BigNatural result(1);
-  for (int i = 0; i < exponent; ++i) result.multiplyBy(base);
-  return result;
 }
 
 }  // namespace magcircuit

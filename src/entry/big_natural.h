@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Whole numbers of any size, with just the operations that exact decimal
-// and binary conversions of floating-point values need.
+// Whole numbers of any size, with just the operations that the exact
+// decimal digits of a floating-point value need.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,15 +14,10 @@ class BigNatural {
   explicit BigNatural(std::uint64_t value);
 
   void multiplyBy(std::uint32_t factor);
-  void add(std::uint32_t term);
   void shiftLeft(int bits);
-  void subtract(const BigNatural& smaller);  // *this >= smaller
-  int bitLength() const;
   bool isZero() const { return limbs_.empty(); }
   // Its decimal digits, without leading zeros ("0" for zero).
   std::string decimalDigits() const;
-
-  friend int compare(const BigNatural& a, const BigNatural& b);
 
  private:
   std::uint32_t divideBy(std::uint32_t divisor);  // returns the remainder
@@ -30,8 +25,5 @@ class BigNatural {
 
   std::vector<std::uint32_t> limbs_;  // least significant first, no zero on top
 };
-
-// b raised to the power n.
-BigNatural power(std::uint32_t base, int exponent);
 
 }  // namespace magcircuit

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <fast_float/fast_float.h>
+
 #include "entry/big_natural.h"
 
 namespace magcircuit {
@@ -74,77 +76,12 @@ ScientificDigits scientificDigits(double magnitude, int significant) {
   return result;
 }
 
-namespace {
-
-constexpr int kFloatBits = std::numeric_limits<float>::digits;  // 24
-// The smallest subnormal is 2^-149; the largest finite value is below 2^128.
-constexpr int kLowestExponent = std::numeric_limits<float>::min_exponent - kFloatBits;
-constexpr int kHighestExponent = std::numeric_limits<float>::max_exponent - kFloatBits;
-
-struct Quotient {
-  std::uint32_t q = 0;
-  BigNatural rest;
-};
-
-// floor(a / b) for a quotient below 2^26, by shifting and subtracting.
-Quotient divideSmall(BigNatural a, const BigNatural& b) {
-  Quotient out;
-  for (int bit = kFloatBits + 1; bit >= 0; --bit) {
-    BigNatural shifted = b;
-    shifted.shiftLeft(bit);
-    if (compare(a, shifted) >= 0) {
-      a.subtract(shifted);
-      out.q |= std::uint32_t{1} << bit;
-    }
-  }
-  out.rest = a;
-  return out;
-}
-
-// numerator / denominator * 2^-exponent, as a quotient and its remainder.
-Quotient scaledQuotient(const BigNatural& numerator, const BigNatural& denominator, int exponent) {
-  BigNatural a = numerator;
-  BigNatural b = denominator;
-  if (exponent < 0) a.shiftLeft(-exponent);
-  if (exponent > 0) b.shiftLeft(exponent);
-  Quotient out = divideSmall(a, b);
-  // Round to nearest, ties to even: compare twice the remainder with b.
-  out.rest.shiftLeft(1);
-  const int half = compare(out.rest, b);
-  if (half > 0 || (half == 0 && (out.q & 1) != 0)) ++out.q;
-  return out;
-}
-
-}  // namespace
-
 float nearestFloat(std::string_view decimal) {
-  BigNatural numerator;
-  int fractionDigits = 0;
-  bool afterPoint = false;
-  for (char c : decimal) {
-    if (c == '.') {
-      afterPoint = true;
-      continue;
-    }
-    numerator.multiplyBy(10);
-    numerator.add(static_cast<std::uint32_t>(c - '0'));
-    if (afterPoint) ++fractionDigits;
-  }
-  if (numerator.isZero()) return 0.0f;
-  const BigNatural denominator = power(10, fractionDigits);
-
-  // An exponent that leaves a quotient of 24 or 25 bits, then one more if 25.
-  int exponent = numerator.bitLength() - denominator.bitLength() - kFloatBits;
-  const auto fits = [](const Quotient& r) { return r.q < (std::uint32_t{1} << kFloatBits); };
-  Quotient rounded;
-  for (;;) {
-    exponent = std::max(exponent, kLowestExponent);  // subnormals keep fewer bits
-    rounded = scaledQuotient(numerator, denominator, exponent);
-    if (fits(rounded)) break;
-    ++exponent;
-  }
-  if (exponent > kHighestExponent) return std::numeric_limits<float>::infinity();
-  return std::ldexp(static_cast<float>(rounded.q), exponent);
+  // fast_float rounds correctly, ties to even, and gives infinity beyond
+  // the largest finite value.
+  float value = 0;
+  fast_float::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+  return value;
 }
 
 }  // namespace magcircuit

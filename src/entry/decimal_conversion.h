@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Exact conversions between binary floating point and decimal text, in
-// plain portable code: they give the correctly rounded answers that
-// std::to_chars and std::from_chars give where the library has them.
+// Exact conversions between binary floating point and decimal text: they
+// give the correctly rounded answers that std::to_chars and std::from_chars
+// give where the library has them (Emscripten's and mingw-w64's do not all).
 #include <string>
 #include <string_view>
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "report/csv_reading.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
-#include "entry/decimal_conversion.h"
+#include <fast_float/fast_float.h>
 
 namespace magcircuit {
 namespace {
@@ -12,126 +14,184 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-char separatorOf(std::string_view text) {
-  const std::string_view first = text.substr(0, text.find('\n'));
-  return first.find(';') != std::string_view::npos ? ';' : ',';
-}
-
-bool blank(const CsvLine& line) {
-  return line.fields.size() == 1 && line.fields[0].empty();
-}
-
-// The exponent part after "e" or "E": an optional sign and digits.
-std::optional<int> exponentOf(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (!isDigit(c)) return std::nullopt;
-    value = 10 * value + (c - '0');
-  }
-  return negative ? -value : value;
-}
+// The header is a few hundred bytes; a first line without a break in this
+// many is no table's.
+constexpr std::size_t kLongestFirstLine = 4096;
 
 }  // namespace
 
-std::optional<CsvTable> readCsv(std::string_view text) {
-  CsvTable table;
-  table.separator = separatorOf(text);
-  CsvLine line{1, {std::string()}};
-  int lineNumber = 1;
-  bool quoted = false;
-  const auto endLine = [&] {
-    if (!blank(line)) table.lines.push_back(std::move(line));
-    line = CsvLine{++lineNumber, {std::string()}};
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        line.fields.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        if (c == '\n') ++lineNumber;
-        line.fields.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == table.separator) {
-      line.fields.emplace_back();
-    } else if (c == '\n') {
-      endLine();
-    } else if (c != '\r') {
-      line.fields.back() += c;
-    }
-  }
-  if (quoted) return std::nullopt;
-  endLine();
-  return table;
+CsvSplitter::CsvSplitter(LineTaker take) : take_(std::move(take)) {}
+
+bool CsvSplitter::stop(CsvFault fault) {
+  fault_ = fault;
+  stopped_ = true;
+  return false;
 }
 
-std::optional<DecimalNumber> readDecimal(std::string_view text, char separator) {
-  DecimalNumber number;
+bool CsvSplitter::feed(std::string_view bytes) {
+  if (stopped_) return false;
+  if (separator_ == 0) {
+    const std::size_t end = bytes.find('\n');
+    firstLine_.append(bytes.substr(0, end));
+    if (end == std::string_view::npos) {
+      return firstLine_.size() <= kLongestFirstLine || stop(CsvFault::LongLine);
+    }
+    separator_ = firstLine_.find(';') != std::string::npos ? ';' : ',';
+    const std::string first = std::move(firstLine_);
+    firstLine_.clear();
+    for (char c : first) {
+      if (!feedByte(c)) return false;
+    }
+    bytes.remove_prefix(end);
+  }
+  for (char c : bytes) {
+    if (!feedByte(c)) return false;
+  }
+  return true;
+}
+
+bool CsvSplitter::finish() {
+  if (stopped_) return false;
+  if (separator_ == 0) {
+    separator_ = firstLine_.find(';') != std::string::npos ? ';' : ',';
+    const std::string first = std::move(firstLine_);
+    for (char c : first) {
+      if (!feedByte(c)) return false;
+    }
+  }
+  if (quoted_) return stop(CsvFault::Quote);
+  return endLine(false);
+}
+
+bool CsvSplitter::feedByte(char c) {
+  if (quoted_) {
+    if (c == '"') {
+      quoted_ = false;
+      quoteJustClosed_ = true;
+      return true;
+    }
+    if (c == '\n') ++physicalLine_;
+  } else if (c == '"') {
+    // Two quotes in a quoted field stand for one.
+    if (quoteJustClosed_) line_.fields.back() += '"';
+    quoted_ = true;
+    quoteJustClosed_ = false;
+    return line_.fields.back().size() <= kLongestCsvField || stop(CsvFault::LongField);
+  } else {
+    quoteJustClosed_ = false;
+    if (c == separator_) return endField();
+    if (c == '\n') return endLine(true);
+    if (c == '\r') return true;
+  }
+  line_.fields.back() += c;
+  return line_.fields.back().size() <= kLongestCsvField || stop(CsvFault::LongField);
+}
+
+bool CsvSplitter::endField() {
+  if (line_.fields.size() >= kMostCsvFields) return stop(CsvFault::LongLine);
+  line_.fields.emplace_back();
+  return true;
+}
+
+bool CsvSplitter::endLine(bool ended) {
+  quoteJustClosed_ = false;
+  const bool blank = line_.fields.size() == 1 && line_.fields[0].empty();
+  line_.ended = ended;
+  if (!blank && !take_(line_)) {
+    stopped_ = true;
+    return false;
+  }
+  line_.number = ++physicalLine_;
+  line_.fields.assign(1, std::string());
+  return true;
+}
+
+std::optional<NumberText> readNumber(std::string_view text) {
+  if (text.empty() || text.size() > kLongestNumberText) return std::nullopt;
+  NumberText number;
+  std::array<char, kLongestNumberText> plain{};
+  std::size_t length = 0;
   std::size_t i = 0;
-  if (i < text.size() && text[i] == '-') {
+  if (text[0] == '-') {
     number.negative = true;
+    plain[length++] = '-';
     ++i;
   }
   bool point = false;
-  std::string digits;
+  bool anyDigit = false;
   int decimals = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (isDigit(c)) {
-      digits += c;
+      anyDigit = true;
       if (point) ++decimals;
-    } else if (!point && (c == '.' || (c == ',' && separator == ';'))) {
+      if (number.significant > 0 || c != '0') {
+        ++number.significant;
+        if (number.significant <= 18) number.digits = 10 * number.digits + (c - '0');
+      }
+      plain[length++] = c;
+    } else if (!point && (c == '.' || c == ',')) {
       point = true;
+      plain[length++] = '.';
     } else {
       break;
     }
   }
-  if (digits.empty()) return std::nullopt;
+  if (!anyDigit) return std::nullopt;
   int exponent = 0;
   if (i < text.size()) {
     if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
-    const std::optional<int> given = exponentOf(text.substr(i + 1));
-    if (!given) return std::nullopt;
-    exponent = *given;
+    plain[length++] = 'e';
+    ++i;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+      negativeExponent = text[i] == '-';
+      plain[length++] = text[i];
+      ++i;
+    }
+    const std::size_t expDigits = text.size() - i;
+    if (expDigits == 0 || expDigits > 4) return std::nullopt;
+    for (; i < text.size(); ++i) {
+      if (!isDigit(text[i])) return std::nullopt;
+      exponent = 10 * exponent + (text[i] - '0');
+      plain[length++] = text[i];
+    }
+    if (negativeExponent) exponent = -exponent;
   }
-  number.digits = digits;
-  number.exponent = exponent - decimals;
+  number.unitExponent = exponent - decimals;
+  const char* end = plain.data() + length;
+  if (fast_float::from_chars(plain.data(), end, number.value).ptr != end ||
+      fast_float::from_chars(plain.data(), end, number.wide).ptr != end) {
+    return std::nullopt;
+  }
   return number;
 }
 
-float nearestFloatOf(const DecimalNumber& number) {
-  std::string plain = number.digits;
-  if (number.exponent >= 0) {
-    plain += std::string(static_cast<std::size_t>(number.exponent), '0');
-  } else {
-    const auto decimals = static_cast<std::size_t>(-number.exponent);
-    if (plain.size() <= decimals) plain.insert(0, decimals - plain.size() + 1, '0');
-    plain.insert(plain.size() - decimals, ".");
+namespace {
+
+// Whether the value, rounded to the cell's last digit, is the cell's text
+// within one unit of that digit.
+bool withinOneUnit(float value, const NumberText& cell) {
+  // Floats lie between 1e-46 and 1e39: a unit far outside is no unit of one.
+  if (cell.unitExponent < -400 || cell.unitExponent > 400) return false;
+  const long double unit = std::pow(10.0L, cell.unitExponent);
+  const long double rounded = std::nearbyint(static_cast<long double>(value) / unit);
+  if (cell.significant <= 18) {
+    const long double text =
+        cell.negative ? -static_cast<long double>(cell.digits) : static_cast<long double>(cell.digits);
+    return std::fabs(rounded - text) <= 1;
   }
-  const float magnitude = nearestFloat(plain);
-  return number.negative ? -magnitude : magnitude;
+  // More digits than any float needs: the text as a double is near enough.
+  return std::fabs(static_cast<long double>(value) - cell.wide) <= unit;
 }
 
-bool agreesWithText(double value, const DecimalNumber& number) {
-  // In units of the text's last digit: the value rounded there against the
-  // text's own digits.
-  const long double unit = std::pow(10.0L, number.exponent);
-  const long double rounded = std::nearbyint(static_cast<long double>(value) / unit);
-  long double text = 0;
-  for (char c : number.digits) text = 10 * text + (c - '0');
-  if (number.negative) text = -text;
-  return std::fabs(rounded - text) <= 1;
+}  // namespace
+
+CellAgreement agreementOf(float value, const NumberText& cell) {
+  if (cell.value == value) return CellAgreement::Agrees;
+  if (!withinOneUnit(value, cell)) return CellAgreement::Differs;
+  return cell.significant >= kFewestCheckedDigits ? CellAgreement::Agrees
+                                                  : CellAgreement::TooFewDigits;
 }
 
 }  // namespace magcircuit

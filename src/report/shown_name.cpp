@@ -14,12 +14,26 @@ std::string hexEscape(const char* form, unsigned value) {
   return text;
 }
 
+// The code point of a well-formed sequence of two or three bytes.
+char32_t codePointOf(std::string_view sequence) {
+  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(sequence[k])); };
+  if (sequence.size() == 2) return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+  if (sequence.size() == 3) return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+  return 0;
+}
+
+bool escapedCodePoint(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
-std::string shownName(std::string_view name) {
-  std::string shown = "'";
-  while (!name.empty()) {
-    const auto byte = static_cast<unsigned char>(name[0]);
+std::string shownText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text[0]);
     if (byte == '\n') {
       shown += "\\n";
     } else if (byte == '\t') {
@@ -28,21 +42,26 @@ std::string shownName(std::string_view name) {
       shown += hexEscape("\\x%02x", byte);
     } else if (byte < 0x80) {
       shown += static_cast<char>(byte);
-    } else if (const std::size_t length = utf8SequenceLength(name); length == 0) {
+    } else if (const std::size_t length = utf8SequenceLength(text); length == 0) {
       shown += hexEscape("\\x%02x", byte);
     } else {
-      const auto second = static_cast<unsigned char>(name[1]);
-      if (byte == 0xC2 && second < 0xA0) {
-        shown += hexEscape("\\u%04x", second);  // a C1 control, U+0080 to U+009F
+      const std::string_view sequence = text.substr(0, length);
+      const char32_t c = codePointOf(sequence);
+      if (escapedCodePoint(c)) {
+        shown += hexEscape("\\u%04x", static_cast<unsigned>(c));
       } else {
-        shown += name.substr(0, length);
+        shown += sequence;
       }
-      name.remove_prefix(length);
+      text.remove_prefix(length);
       continue;
     }
-    name.remove_prefix(1);
+    text.remove_prefix(1);
   }
-  return shown + "'";
+  return shown;
+}
+
+std::string shownName(std::string_view name) {
+  return "'" + shownText(name) + "'";
 }
 
 }  // namespace magcircuit

@@ -2,6 +2,7 @@
 #include "report/table_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "circuit/end_calculation.h"
@@ -20,11 +21,13 @@ namespace {
 
 using csv::errorColumn;
 using csv::fluxColumn;
+using csv::gapColumn;
 using csv::kCalculationColumn;
 using csv::kColumns;
 using csv::kEndColumn;
 using csv::kRowColumn;
 using csv::kStateColumn;
+using csv::mmfColumn;
 using csv::voltageColumn;
 constexpr std::size_t kFirstInput = csv::kFirstInputColumn;
 // IW and Rm0/100000 of the three branches.
@@ -34,15 +37,10 @@ constexpr std::size_t kInputs = csv::voltageColumn(1) - kFirstInput;
 struct TableLine {
   int line = 0;
   std::vector<std::string> fields;
-  int row = 0;                                          // 1..8, 0 for the result row
-  std::array<DecimalNumber, kInputs> inputs{};          // IW and Rm0 of each branch
-  std::array<DecimalNumber, 4> voltage{}, flux{};       // branches 1..3
-  std::array<std::optional<DecimalNumber>, 4> error{};  // empty in row 1
-};
-
-struct Reading {
-  std::optional<ReadFailure> failure;
-  std::vector<TableLine> lines;
+  int row = 0;                                         // 1..8, 0 for the result row
+  std::array<NumberText, kInputs> inputs{};            // IW and Rm0 of each branch
+  std::array<NumberText, 4> voltage{}, flux{};         // branches 1..3
+  std::array<std::optional<NumberText>, 4> error{};    // empty in row 1
 };
 
 ReadFailure failed(ReadFault fault, int line, std::string column = {}, std::string text = {}) {
@@ -69,6 +67,13 @@ std::optional<int> rowNumberOf(std::string_view text) {
   return std::nullopt;
 }
 
+// The program numbers its calculations from 1; nine digits are more than
+// any run reaches.
+bool positiveWholeNumber(std::string_view text) {
+  return !text.empty() && text.size() <= 9 && text[0] >= '1' && text[0] <= '9' &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A spreadsheet may leave out the empty fields at the end of a line (the
 // errors and the end, after the last flux) or add empty ones; the table's
 // own fields are all there.
@@ -78,61 +83,46 @@ bool fitColumns(std::vector<std::string>& fields) {
   return fields.size() == kColumns;
 }
 
-std::optional<ReadFailure> readNumber(const CsvLine& line, std::size_t column, char separator,
-                                      DecimalNumber& number) {
-  const std::optional<DecimalNumber> read = readDecimal(line.fields[column], separator);
-  if (!read) return failed(ReadFault::Number, line.number, header()[column], line.fields[column]);
+std::optional<ReadFailure> readNumberField(const TableLine& line, std::size_t column,
+                                           NumberText& number) {
+  const std::string& text = line.fields[column];
+  if (text.size() > kLongestNumberText) {
+    return failed(ReadFault::LongNumber, line.line, header()[column], std::to_string(text.size()));
+  }
+  const std::optional<NumberText> read = readNumber(text);
+  if (!read) return failed(ReadFault::Number, line.line, header()[column], text);
   number = *read;
   return std::nullopt;
 }
 
-std::optional<ReadFailure> readLine(CsvLine line, char separator, TableLine& out) {
-  if (!fitColumns(line.fields)) {
-    return failed(ReadFault::Fields, line.number, {}, std::to_string(line.fields.size()));
+std::optional<ReadFailure> readFields(TableLine& out) {
+  if (!fitColumns(out.fields)) {
+    return failed(ReadFault::Fields, out.line, {}, std::to_string(out.fields.size()));
   }
-  if (!knownState(line.fields[kStateColumn])) {
-    return failed(ReadFault::State, line.number, header()[kStateColumn], line.fields[kStateColumn]);
+  const std::vector<std::string>& fields = out.fields;
+  if (!positiveWholeNumber(fields[kCalculationColumn])) {
+    return failed(ReadFault::Calculation, out.line, header()[kCalculationColumn],
+                  fields[kCalculationColumn]);
   }
-  const std::optional<int> row = rowNumberOf(line.fields[kRowColumn]);
-  if (!row) {
-    return failed(ReadFault::Row, line.number, header()[kRowColumn], line.fields[kRowColumn]);
+  if (!knownState(fields[kStateColumn])) {
+    return failed(ReadFault::State, out.line, header()[kStateColumn], fields[kStateColumn]);
   }
-  out.line = line.number;
+  const std::optional<int> row = rowNumberOf(fields[kRowColumn]);
+  if (!row) return failed(ReadFault::Row, out.line, header()[kRowColumn], fields[kRowColumn]);
   out.row = *row;
   for (std::size_t k = 0; k < kInputs; ++k) {
-    if (auto f = readNumber(line, kFirstInput + k, separator, out.inputs[k])) return f;
+    if (auto f = readNumberField(out, kFirstInput + k, out.inputs[k])) return f;
   }
   for (int i = 1; i <= 3; ++i) {
     const auto b = static_cast<std::size_t>(i);
-    if (auto f = readNumber(line, voltageColumn(i), separator, out.voltage[b])) return f;
-    if (auto f = readNumber(line, fluxColumn(i), separator, out.flux[b])) return f;
-    if (line.fields[errorColumn(i)].empty()) continue;
-    DecimalNumber error;
-    if (auto f = readNumber(line, errorColumn(i), separator, error)) return f;
+    if (auto f = readNumberField(out, voltageColumn(i), out.voltage[b])) return f;
+    if (auto f = readNumberField(out, fluxColumn(i), out.flux[b])) return f;
+    if (fields[errorColumn(i)].empty()) continue;
+    NumberText error;
+    if (auto f = readNumberField(out, errorColumn(i), error)) return f;
     out.error[b] = error;
   }
-  out.fields = std::move(line.fields);
   return std::nullopt;
-}
-
-Reading readTable(std::string_view bytes) {
-  const std::optional<std::string> text = utf8FromTableText(bytes);
-  if (!text) return {failed(ReadFault::Encoding, 0), {}};
-  std::optional<CsvTable> table = readCsv(*text);
-  if (!table) return {failed(ReadFault::Quote, 0), {}};
-  if (table->lines.empty() || table->lines[0].fields != header()) {
-    return {failed(ReadFault::Header, table->lines.empty() ? 1 : table->lines[0].number), {}};
-  }
-  if (table->lines.size() == 1) return {failed(ReadFault::Empty, 0), {}};
-  Reading reading;
-  for (std::size_t k = 1; k < table->lines.size(); ++k) {
-    TableLine line;
-    if (auto failure = readLine(std::move(table->lines[k]), table->separator, line)) {
-      return {failure, {}};
-    }
-    reading.lines.push_back(std::move(line));
-  }
-  return reading;
 }
 
 std::string rowName(const TableLine& line) {
@@ -141,66 +131,99 @@ std::string rowName(const TableLine& line) {
 
 Disagreement at(CheckFault fault, const TableLine& line, std::size_t column,
                 std::string expected = {}) {
-  return Disagreement{
-      fault, line.line, rowName(line), header()[column], line.fields[column], std::move(expected)};
+  Disagreement d;
+  d.fault = fault;
+  d.line = line.line;
+  d.row = rowName(line);
+  d.column = header()[column];
+  d.found = line.fields[column];
+  d.expected = std::move(expected);
+  return d;
+}
+
+// The first number of the line beyond the range of a float: no value of
+// the program's, and one the arithmetic cannot take.
+std::optional<Disagreement> outOfRange(const TableLine& line) {
+  for (std::size_t k = 0; k < line.inputs.size(); ++k) {
+    if (std::isinf(line.inputs[k].value)) return at(CheckFault::OutOfRange, line, kFirstInput + k);
+  }
+  for (int i = 1; i <= 3; ++i) {
+    const auto b = static_cast<std::size_t>(i);
+    if (std::isinf(line.voltage[b].value)) return at(CheckFault::OutOfRange, line, voltageColumn(i));
+    if (std::isinf(line.flux[b].value)) return at(CheckFault::OutOfRange, line, fluxColumn(i));
+    if (line.error[b] && std::isinf(line.error[b]->value)) {
+      return at(CheckFault::OutOfRange, line, errorColumn(i));
+    }
+  }
+  return std::nullopt;
 }
 
 // One calculation's lines replayed through the program's arithmetic.
 class Replay {
  public:
-  explicit Replay(const TableLine& first) : first_(first) {
-    for (int i = 1; i <= 3; ++i) {
-      const auto b = static_cast<std::size_t>(i);
-      c_.Mmf[b] = nearestFloatOf(first.inputs[b * 2 - 2]);
-      c_.GapResistance[b] = gapFromTyped(nearestFloatOf(first.inputs[b * 2 - 1]));
-    }
-  }
+  explicit Replay(TableLine first) : first_(std::move(first)) {}
 
   // The next line of the calculation; its first cell that does not follow.
   std::optional<Disagreement> take(const TableLine& line, bool lastLine) {
+    if (auto wrong = outOfRange(line)) return wrong;
     if (auto changed = changedFromFirst(line)) return changed;
     if (ended_) return at(CheckFault::AfterEnd, line, kRowColumn);
     if (faulted_) return at(CheckFault::Fault, line, kRowColumn);
-    if (line.row == 0) return resultRow(line, lastLine);
-    if (line.row != nextRow_) {
-      return at(CheckFault::RowOrder, line, kRowColumn, std::to_string(nextRow_));
-    }
     try {
+      if (!started_) start();
+      if (line.row == 0) return resultRow(line, lastLine);
+      if (line.row != nextRow_) {
+        return at(CheckFault::RowOrder, line, kRowColumn, std::to_string(nextRow_));
+      }
       if (auto wrong = line.row == 1 ? rowOne(line) : laterRow(line)) return wrong;
     } catch (const ArithmeticFault&) {
       // The program ends before such a row is complete.
-      return at(CheckFault::Fault, line, kRowColumn);
+      return at(CheckFault::Overflow, line, kRowColumn);
     }
+    previousRow_ = rowName(line);
     ++nextRow_;
     return endOfRow(line, lastLine);
   }
 
  private:
+  void start() {
+    for (int i = 1; i <= 3; ++i) {
+      const auto b = static_cast<std::size_t>(i);
+      c_.Mmf[b] = first_.inputs[mmfColumn(i) - kFirstInput].value;
+      c_.GapResistance[b] = gapFromTyped(first_.inputs[gapColumn(i) - kFirstInput].value);
+    }
+    started_ = true;
+  }
+
   std::optional<Disagreement> changedFromFirst(const TableLine& line) const {
     for (std::size_t column = kStateColumn; column < voltageColumn(1); ++column) {
       if (column == kRowColumn) continue;
       const bool same = column == kStateColumn
                             ? line.fields[column] == first_.fields[column]
-                            : nearestFloatOf(line.inputs[column - kFirstInput]) ==
-                                  nearestFloatOf(first_.inputs[column - kFirstInput]);
+                            : line.inputs[column - kFirstInput].value ==
+                                  first_.inputs[column - kFirstInput].value;
       if (!same) return at(CheckFault::Changed, line, column, first_.fields[column]);
     }
     return std::nullopt;
   }
 
   std::optional<Disagreement> expectValue(const TableLine& line, std::size_t column,
-                                          const std::optional<DecimalNumber>& text,
-                                          float value) const {
-    if (!text || !agreesWithText(value, *text)) {
-      return at(CheckFault::Value, line, column, shortestText(value));
-    }
-    return std::nullopt;
+                                          const std::optional<NumberText>& text, float value,
+                                          ValueBasis basis, const std::string& basisRow) const {
+    const CellAgreement agreement = text ? agreementOf(value, *text) : CellAgreement::Differs;
+    if (agreement == CellAgreement::Agrees) return std::nullopt;
+    Disagreement d = at(agreement == CellAgreement::TooFewDigits ? CheckFault::TooFewDigits
+                                                                 : CheckFault::Value,
+                        line, column, shortestText(value));
+    d.basis = basis;
+    d.basisRow = basisRow;
+    return d;
   }
 
   // The typed flux of branch i; checked as the program checks it, unless
   // the branch's voltage is 0 and it is taken as it is.
   std::optional<Disagreement> takeFlux(const TableLine& line, int i, bool checked) {
-    c_.Flux[i] = fluxFromTyped(nearestFloatOf(line.flux[static_cast<std::size_t>(i)]));
+    c_.Flux[i] = fluxFromTyped(line.flux[static_cast<std::size_t>(i)].value);
     if (checked && checkFlux(c_, i) != FluxCheck::Taken) {
       return at(CheckFault::RefusedFlux, line, fluxColumn(i));
     }
@@ -217,7 +240,7 @@ class Replay {
     c_.SumMmfConductance = 0;
     c_.SumConductance = 0;
     for (int i = 1; i <= 3; ++i) {
-      c_.BranchVoltage[i] = nearestFloatOf(line.voltage[static_cast<std::size_t>(i)]);
+      c_.BranchVoltage[i] = line.voltage[static_cast<std::size_t>(i)].value;
       if (auto refused = takeFlux(line, i, true)) return refused;
     }
     // A fault in the step after row 1 ends the program with row 1 kept.
@@ -234,7 +257,8 @@ class Replay {
   std::optional<Disagreement> laterRow(const TableLine& line) {
     for (int i = 1; i <= 3; ++i) {
       const auto b = static_cast<std::size_t>(i);
-      if (auto wrong = expectValue(line, voltageColumn(i), line.voltage[b], c_.BranchVoltage[i])) {
+      if (auto wrong = expectValue(line, voltageColumn(i), line.voltage[b], c_.BranchVoltage[i],
+                                   ValueBasis::PreviousRow, previousRow_)) {
         return wrong;
       }
     }
@@ -250,7 +274,7 @@ class Replay {
     }
     for (int i = 1; i <= 3; ++i) {
       if (auto wrong = expectValue(line, errorColumn(i), line.error[static_cast<std::size_t>(i)],
-                                   c_.BranchError[i])) {
+                                   c_.BranchError[i], ValueBasis::OwnRow, rowName(line))) {
         return wrong;
       }
     }
@@ -285,10 +309,8 @@ class Replay {
     const std::string& state = line.fields[kStateColumn];
     if (ended && state != finished)
       return at(CheckFault::End, line, kStateColumn, std::string(finished));
-    if (!ended && state == finished) {
-      return at(CheckFault::End, line, kStateColumn,
-                std::string(stateText(CalculationState::Interrupted)));
-    }
+    // Ended, the state says, but no line names the end: the file was cut.
+    if (!ended && state == finished) return at(CheckFault::Missing, line, kRowColumn);
     if (faulted_ && state != faulty)
       return at(CheckFault::End, line, kStateColumn, std::string(faulty));
     return std::nullopt;
@@ -300,14 +322,14 @@ class Replay {
     if (nextRow_ < 3) return at(CheckFault::RowOrder, line, kRowColumn, std::to_string(nextRow_));
     for (int i = 1; i <= 3; ++i) {
       const auto b = static_cast<std::size_t>(i);
-      if (auto wrong =
-              expectValue(line, voltageColumn(i), line.voltage[b], c_.NewBranchVoltage[i])) {
+      if (auto wrong = expectValue(line, voltageColumn(i), line.voltage[b],
+                                   c_.NewBranchVoltage[i], ValueBasis::PreviousRow, previousRow_)) {
         return wrong;
       }
     }
     for (int i = 1; i <= 3; ++i) {
       if (auto wrong = expectValue(line, errorColumn(i), line.error[static_cast<std::size_t>(i)],
-                                   c_.PrevBranchError[i])) {
+                                   c_.PrevBranchError[i], ValueBasis::OwnRow, previousRow_)) {
         return wrong;
       }
     }
@@ -318,34 +340,185 @@ class Replay {
     return lastLine ? stateAtTheEnd(line, true) : std::nullopt;
   }
 
-  const TableLine& first_;
+  TableLine first_;
   CalcState c_{};
+  std::string previousRow_;
   int nextRow_ = 1;
+  bool started_ = false;
   bool ended_ = false;
   bool faulted_ = false;
 };
 
-CheckedCalculation checkCalculation(const std::vector<TableLine>& lines, std::size_t begin,
-                                    std::size_t end) {
-  const TableLine& first = lines[begin];
-  const TableLine& last = lines[end - 1];
-  CheckedCalculation checked;
-  checked.number = first.fields[kCalculationColumn];
-  checked.state = first.fields[kStateColumn];
-  checked.end = last.fields[kEndColumn];
-  checked.finalRow = rowName(last);
-  for (int i = 1; i <= 3; ++i) {
-    checked.finalVoltage[static_cast<std::size_t>(i)] = last.fields[voltageColumn(i)];
-    checked.finalFlux[static_cast<std::size_t>(i)] = last.fields[fluxColumn(i)];
-  }
-  Replay replay(first);
-  for (std::size_t k = begin; k < end && !checked.disagreement; ++k) {
-    checked.disagreement = replay.take(lines[k], k + 1 == end);
-  }
-  return checked;
-}
+// The character set of the whole file, as its header shows it.
+enum class Charset { Utf8, Cp1251 };
 
 }  // namespace
+
+class TableChecker::Impl {
+ public:
+  explicit Impl(CalculationTaker take)
+      : take_(std::move(take)), splitter_([this](CsvLine& line) { return takeLine(line); }) {}
+
+  bool feed(std::string_view bytes) {
+    if (failure_) return false;
+    if (!splitter_.feed(bytes)) splitFault();
+    return !failure_;
+  }
+
+  void finish() {
+    if (failure_) return;
+    if (!splitter_.finish()) {
+      splitFault();
+      if (failure_) return;
+    }
+    if (!headerSeen_) {
+      fail(failed(ReadFault::Header, 1));
+    } else if (!pending_) {
+      fail(failed(ReadFault::Empty, 0));
+    } else {
+      advance(true);
+      answer();
+    }
+  }
+
+  const std::optional<ReadFailure>& failure() const { return failure_; }
+  bool consistent() const { return !failure_ && allConsistent_; }
+
+ private:
+  void fail(ReadFailure failure) {
+    if (!failure_) failure_ = std::move(failure);
+  }
+
+  void splitFault() {
+    if (failure_ || !splitter_.fault()) return;
+    const int line = splitter_.faultLine();
+    switch (*splitter_.fault()) {
+      case CsvFault::Quote:
+        fail(failed(ReadFault::Quote, line));
+        break;
+      case CsvFault::LongField:
+        fail(failed(ReadFault::LongField, line, {}, std::to_string(kLongestCsvField)));
+        break;
+      case CsvFault::LongLine:
+        fail(failed(ReadFault::Fields, line, {}, std::to_string(kMostCsvFields) + "+"));
+        break;
+    }
+  }
+
+  // The fields as UTF-8, in the character set the header showed.
+  std::optional<ReadFailure> decode(CsvLine& raw) {
+    for (std::string& field : raw.fields) {
+      if (charset_ == Charset::Utf8) {
+        if (isUtf8(field)) continue;
+        const bool cut = !raw.ended && &field == &raw.fields.back() && endsInsideASequence(field);
+        return failed(cut ? ReadFault::CutShort : ReadFault::Encoding, raw.number);
+      }
+      std::optional<std::string> text = utf8FromCp1251(field);
+      if (!text) return failed(ReadFault::Encoding, raw.number);
+      field = std::move(*text);
+    }
+    return std::nullopt;
+  }
+
+  bool takeHeader(CsvLine& raw) {
+    headerSeen_ = true;
+    std::string& first = raw.fields.front();
+    if (first.starts_with(kUtf8ByteOrderMark)) first.erase(0, kUtf8ByteOrderMark.size());
+    const bool utf8 = std::all_of(raw.fields.begin(), raw.fields.end(),
+                                  [](const std::string& f) { return isUtf8(f); });
+    const bool cut = !raw.ended && endsInsideASequence(raw.fields.back());
+    charset_ = utf8 || cut ? Charset::Utf8 : Charset::Cp1251;
+    if (auto f = decode(raw)) {
+      fail(*f);
+      return false;
+    }
+    if (raw.fields != header()) {
+      fail(failed(ReadFault::Header, raw.number));
+      return false;
+    }
+    return true;
+  }
+
+  bool takeLine(CsvLine& raw) {
+    if (!headerSeen_) return takeHeader(raw);
+    TableLine line;
+    line.line = raw.number;
+    std::optional<ReadFailure> f = decode(raw);
+    if (!f) {
+      line.fields = std::move(raw.fields);
+      f = readFields(line);
+    }
+    if (f) {
+      // A last line without its line break that cannot be read was cut.
+      const bool cut = !raw.ended && (f->fault == ReadFault::Fields ||
+                                      f->fault == ReadFault::Number ||
+                                      f->fault == ReadFault::Encoding);
+      if (cut) f = failed(ReadFault::CutShort, f->line);
+      fail(*f);
+      return false;
+    }
+    const bool sameCalculation =
+        pending_ && pending_->fields[kCalculationColumn] == line.fields[kCalculationColumn];
+    if (pending_) {
+      advance(!sameCalculation);
+      if (!sameCalculation) answer();
+    }
+    if (!sameCalculation) begin(line);
+    pending_ = std::move(line);
+    return true;
+  }
+
+  void begin(const TableLine& first) {
+    current_ = CheckedCalculation{};
+    current_.number = first.fields[kCalculationColumn];
+    current_.state = first.fields[kStateColumn];
+    replay_.emplace(first);
+  }
+
+  // The line kept ahead checked, now that it is known whether it is its
+  // calculation's last.
+  void advance(bool lastLine) {
+    const TableLine& line = *pending_;
+    if (!current_.disagreement) current_.disagreement = replay_->take(line, lastLine);
+    if (!lastLine) return;
+    current_.end = line.fields[kEndColumn];
+    current_.finalRow = rowName(line);
+    for (int i = 1; i <= 3; ++i) {
+      current_.finalVoltage[static_cast<std::size_t>(i)] = line.fields[voltageColumn(i)];
+      current_.finalFlux[static_cast<std::size_t>(i)] = line.fields[fluxColumn(i)];
+    }
+  }
+
+  void answer() {
+    if (current_.disagreement) allConsistent_ = false;
+    take_(current_);
+  }
+
+  CalculationTaker take_;
+  CsvSplitter splitter_;
+  std::optional<ReadFailure> failure_;
+  bool headerSeen_ = false;
+  Charset charset_ = Charset::Utf8;
+  std::optional<TableLine> pending_;
+  std::optional<Replay> replay_;
+  CheckedCalculation current_;
+  bool allConsistent_ = true;
+};
+
+TableChecker::TableChecker(CalculationTaker take) : impl_(std::make_unique<Impl>(std::move(take))) {}
+TableChecker::~TableChecker() = default;
+bool TableChecker::feed(std::string_view bytes) {
+  return impl_->feed(bytes);
+}
+void TableChecker::finish() {
+  impl_->finish();
+}
+const std::optional<ReadFailure>& TableChecker::failure() const {
+  return impl_->failure();
+}
+bool TableChecker::consistent() const {
+  return impl_->consistent();
+}
 
 bool TableCheck::consistent() const {
   return !failure && std::all_of(calculations.begin(), calculations.end(),
@@ -353,20 +526,11 @@ bool TableCheck::consistent() const {
 }
 
 TableCheck checkTableOfValues(std::string_view bytes) {
-  const Reading reading = readTable(bytes);
-  if (reading.failure) return {reading.failure, {}};
   TableCheck check;
-  // A calculation is the run of lines with the same number.
-  const std::vector<TableLine>& lines = reading.lines;
-  for (std::size_t begin = 0; begin < lines.size();) {
-    std::size_t end = begin + 1;
-    while (end < lines.size() &&
-           lines[end].fields[kCalculationColumn] == lines[begin].fields[kCalculationColumn]) {
-      ++end;
-    }
-    check.calculations.push_back(checkCalculation(lines, begin, end));
-    begin = end;
-  }
+  TableChecker checker([&](const CheckedCalculation& c) { check.calculations.push_back(c); });
+  if (checker.feed(bytes)) checker.finish();
+  check.failure = checker.failure();
+  if (check.failure) check.calculations.clear();
   return check;
 }
 

@@ -24,8 +24,6 @@ constexpr std::array<char32_t, 128> kCp1251Upper = {
     0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 }  // namespace
 
 std::size_t utf8SequenceLength(std::string_view rest) {
@@ -59,8 +57,28 @@ bool isUtf8(std::string_view bytes) {
 }
 
 std::optional<std::string> utf8FromTableText(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   if (isUtf8(bytes)) return std::string(bytes);
+  return utf8FromCp1251(bytes);
+}
+
+bool endsInsideASequence(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t length = utf8SequenceLength(bytes);
+    if (length == 0) break;
+    bytes.remove_prefix(length);
+  }
+  if (bytes.empty()) return false;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const std::size_t needed = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  if (needed == 0 || bytes.size() >= needed) return false;
+  for (std::size_t k = 1; k < bytes.size(); ++k) {
+    if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> utf8FromCp1251(std::string_view bytes) {
   std::string out;
   for (const char byte : bytes) {
     const auto code = static_cast<std::uint8_t>(byte);

@@ -47,6 +47,15 @@ INSTANTIATE_TEST_SUITE_P(Names, FileName,
                                                  "b",
                                                  "'a\\x9bb'"},
                                            Shown{"CutSequence", "a\xd0", "'a\\xd0'"},
+                                           // A right-to-left override would show "txt.exe" as
+                                           // "exe.txt".
+                                           Shown{"RightToLeftOverride",
+                                                 "a\xe2\x80\xae"
+                                                 "txt",
+                                                 "'a\\u202etxt'"},
+                                           Shown{"IsolateAndMark",
+                                                 "\xe2\x81\xa6x\xe2\x80\x8f",
+                                                 "'\\u2066x\\u200f'"},
                                            Shown{"Overlong", "\xc0\xaf", "'\\xc0\\xaf'"},
                                            Shown{"Surrogate", "\xed\xa0\x80", "'\\xed\\xa0\\x80'"}),
                          test::CaseName());

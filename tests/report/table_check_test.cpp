@@ -179,9 +179,9 @@ TEST(TableCheck, AFileThatIsNoTableOfValuesIsToldWithItsLine) {
       {test::withField(csv, 2, 1, "сдан"), ReadFault::State, 2},
       {test::withField(csv, 4, kRow, "9"), ReadFault::Row, 4},
       {csv + "1,окончен,3\r\n", ReadFault::Fields, 6},
-      {csv + "1,\"окончен\r\n", ReadFault::Quote, 0},
-      // 0x98 stands for nothing in CP1251, and is no UTF-8 here.
-      {csv + "\x98\r\n", ReadFault::Encoding, 0},
+      {csv + "1,\"окончен\r\n", ReadFault::Quote, 6},
+      // The header is UTF-8: so must every line be.
+      {csv + "\xE8\xF2\xEE\xE3\r\n", ReadFault::Encoding, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -193,32 +193,175 @@ TEST(TableCheck, AFileThatIsNoTableOfValuesIsToldWithItsLine) {
   }
 }
 
-// A cell agrees when the value rounded to the text's last digit is that
-// text within one unit of the digit.
-TEST(AgreesWithText, WithinOneUnitOfTheLastDigit) {
+// Files made to crash, stall or fool the checker: each is told at its line
+// with the fault named, at once.
+TEST(TableCheck, HostileCellsAreToldAtTheirLine) {
+  const std::string csv = tableAfter(Script{}.circuitThroughRow(3).text(" "));
+  const std::string oneMegabyte(1'000'000, '1');
   struct Case {
-    double value;
-    const char* text;
-    char separator;
-    bool agrees;
+    const char* name;
+    std::string text;
+    std::optional<ReadFault> readFault;  // else a disagreement:
+    CheckFault fault;
+    int line;
   };
   const Case cases[] = {
-      {87.673, "87.673", ',', true},   {87.673, "87.67", ',', true},
-      {87.673, "87.68", ',', true},    {87.673, "87.69", ',', false},
-      {87.673, "87,67", ';', true},    {-0.943, "-0.94", ',', true},
-      {-0.943, "0.94", ',', false},    {1.5e-5, "1.5E-05", ',', true},
-      {1.5e-5, "1.7E-05", ',', false}, {110.06529, "110", ',', true},
-      {110.06529, "112", ',', false},  {999, "999", ',', true},
+      // Beyond a float's range: the gap's 1e39 once aborted the check.
+      {"HugeGap", test::withField(csv, 2, 4, "1e39"), {}, CheckFault::OutOfRange, 2},
+      {"HugeFlux", test::withField(csv, 3, kFlux1, "-1e39"), {}, CheckFault::OutOfRange, 3},
+      // 1e-50 is 0 as a float: a flux the program refuses.
+      {"TinyFlux", test::withField(csv, 2, kFlux1, "1e-50"), {}, CheckFault::RefusedFlux, 2},
+      // A secant resistance Um / flux beyond the range.
+      {"OverflowingResistance",
+       test::withField(test::withField(csv, 2, kUm1, "3e38"), 2, kFlux1, "1e-30"), {},
+       CheckFault::Overflow, 2},
+      {"MegabyteNumber", test::withField(csv, 3, kUm1, oneMegabyte), ReadFault::LongField,
+       CheckFault::Value, 3},
+      {"LongNumber", test::withField(csv, 3, kUm1, std::string(150, '1')), ReadFault::LongNumber,
+       CheckFault::Value, 3},
+      {"Nul", test::withField(csv, 3, kUm1, std::string("1\0", 2)), ReadFault::Number,
+       CheckFault::Value, 3},
+      {"EscapeInState", test::withField(csv, 3, 1, "окончен\x1b]0;x\x07"), ReadFault::State,
+       CheckFault::Value, 3},
+      {"InvalidUtf8", test::withField(csv, 4, kEnd, "\xff"), ReadFault::Encoding,
+       CheckFault::Value, 4},
+      {"MarkInTheMiddle", test::withField(csv, 3, 0, "\xEF\xBB\xBF" "1"),
+       ReadFault::Calculation, CheckFault::Value, 3},
+      {"CalculationZero", test::withField(csv, 3, 0, "0"), ReadFault::Calculation,
+       CheckFault::Value, 3},
+      {"CalculationNegative", test::withField(csv, 3, 0, "-1"), ReadFault::Calculation,
+       CheckFault::Value, 3},
+      {"CalculationFraction", test::withField(csv, 3, 0, "1.0"), ReadFault::Calculation,
+       CheckFault::Value, 3},
+      {"TooManyFields", csv + std::string(1000, ','), ReadFault::Fields, CheckFault::Value, 6},
+      // Cut inside the two bytes of "о" of the last line's state.
+      {"CutInsideACharacter", csv.substr(0, csv.rfind("\r\n1,") + 5) + "\xD0",
+       ReadFault::CutShort, CheckFault::Value, 5},
+      {"CutInsideALine", csv + "1,окончен,итог,800", ReadFault::CutShort, CheckFault::Value, 6},
+      // The result row and the row before it lost: the state says it ended.
+      {"LastRowsMissing", test::tableText([&] {
+         auto lines = test::tableFields(csv);
+         lines.resize(lines.size() - 2);
+         return lines;
+       }()),
+       {}, CheckFault::Missing, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TableCheck check = checkTableOfValues(c.text);
+    EXPECT_FALSE(check.consistent());
+    if (c.readFault) {
+      ASSERT_TRUE(check.failure);
+      EXPECT_EQ(check.failure->fault, *c.readFault);
+      EXPECT_EQ(check.failure->line, c.line);
+      continue;
+    }
+    ASSERT_FALSE(check.failure) << static_cast<int>(check.failure->fault);
+    ASSERT_EQ(check.calculations.size(), 1u);
+    ASSERT_TRUE(check.calculations[0].disagreement);
+    EXPECT_EQ(check.calculations[0].disagreement->fault, c.fault);
+    EXPECT_EQ(check.calculations[0].disagreement->line, c.line);
+  }
+}
+
+// The checker reads the file as it comes: a piece at a time gives the same
+// answer as the whole, and a calculation is answered once its last line is
+// read, before the file ends.
+TEST(TableChecker, AnswersEachCalculationAsItsLinesEnd) {
+  const std::string csv = tableAfter(Script{}
+                                         .circuitThroughRow(3)
+                                         .repeat()
+                                         .circuitThroughRow(4)
+                                         .text(" "));
+  const TableCheck whole = checkTableOfValues(csv);
+  ASSERT_EQ(whole.calculations.size(), 2u);
+  std::vector<std::string> answered;
+  std::size_t answeredBeforeTheEnd = 0;
+  TableChecker checker([&](const CheckedCalculation& c) { answered.push_back(c.number); });
+  for (char byte : csv) ASSERT_TRUE(checker.feed(std::string_view(&byte, 1)));
+  answeredBeforeTheEnd = answered.size();
+  checker.finish();
+  EXPECT_EQ(answeredBeforeTheEnd, 1u);
+  EXPECT_EQ(answered, (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(checker.consistent());
+  EXPECT_FALSE(checker.failure());
+}
+
+// A computed cell agrees when it reads as the very float the arithmetic
+// gives, or keeps at least 6 significant digits and is within one unit of
+// its last digit: a shorter text would buy a larger tolerance.
+TEST(AgreementOf, TheFloatItselfOrSixDigitsWithinAUnit) {
+  struct Case {
+    float value;
+    const char* text;
+    CellAgreement agreement;
+  };
+  const Case cases[] = {
+      // The program's own texts, and other texts of the same float.
+      {87.673f, "87.673", CellAgreement::Agrees},
+      {87.673f, "87,673", CellAgreement::Agrees},
+      {87.673f, "8.7673E+01", CellAgreement::Agrees},
+      {560, "560", CellAgreement::Agrees},
+      {560, "5.6E+2", CellAgreement::Agrees},
+      {0, "0", CellAgreement::Agrees},
+      {0, "0E+2", CellAgreement::Agrees},
+      {25.5f, "25.5", CellAgreement::Agrees},
+      {6.675724e-5f, "0,00006675724", CellAgreement::Agrees},
+      {-502.75104f, "-502.75104", CellAgreement::Agrees},
+      // Six digits within one unit of the last.
+      {6.490402f, "6.49040", CellAgreement::Agrees},
+      {6.490402f, "6.49041", CellAgreement::Agrees},
+      {-10.000001f, "-10.0000", CellAgreement::Agrees},
+      {1.2345678e-11f, "1,23457E-11", CellAgreement::Agrees},
+      // Six digits, but more than one unit away.
+      {6.490402f, "6.49042", CellAgreement::Differs},
+      {-10.000001f, "10.0000", CellAgreement::Differs},
+      // Shortened: near the value but too short to tell it from others.
+      {6.490402f, "6.4904", CellAgreement::TooFewDigits},
+      {6.490402f, "6", CellAgreement::TooFewDigits},
+      {25.540699f, "0E+2", CellAgreement::TooFewDigits},
+      {23.44f, "1E+1", CellAgreement::TooFewDigits},
+      {23.44f, "0E+3", CellAgreement::TooFewDigits},
+      {-502.75104f, "-5E+2", CellAgreement::TooFewDigits},
+      {18.27f, "18", CellAgreement::TooFewDigits},
+      {0, "0.00001", CellAgreement::TooFewDigits},
+      {6.490402f, "5", CellAgreement::TooFewDigits},
+      {18.27f, "17", CellAgreement::TooFewDigits},
+      // Short and wrong.
+      {6.490402f, "4", CellAgreement::Differs},
+      {23.44f, "7.6", CellAgreement::Differs},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::optional<DecimalNumber> number = readDecimal(c.text, c.separator);
+    const std::optional<NumberText> number = readNumber(c.text);
     ASSERT_TRUE(number);
-    EXPECT_EQ(agreesWithText(c.value, *number), c.agrees);
+    EXPECT_EQ(agreementOf(c.value, *number), c.agreement);
   }
-  EXPECT_FALSE(readDecimal("87,67", ','));
-  EXPECT_FALSE(readDecimal("-", ','));
-  EXPECT_FALSE(readDecimal("1.2.3", ','));
+}
+
+TEST(ReadNumber, TakesTheTablesAndTheSpreadsheetsFormsAlone) {
+  struct Case {
+    std::string text;
+    bool number;
+    int significant;
+  };
+  const Case cases[] = {
+      {"87.673", true, 5},        {"-0,00120", true, 3},   {"3,4028235E+038", true, 8},
+      {"1.5e-5", true, 2},        {".5", true, 1},         {"0", true, 0},
+      {"-", false, 0},            {"1.2.3", false, 0},     {"1,2.3", false, 0},
+      {"1e", false, 0},           {"1e12345", false, 0},   {"+1", false, 0},
+      {"1 ", false, 0},           {"0x10", false, 0},      {"inf", false, 0},
+      {"nan", false, 0},          {"", false, 0},          {std::string(100, '1'), true, 100},
+      {std::string(101, '1'), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<NumberText> number = readNumber(c.text);
+    ASSERT_EQ(number.has_value(), c.number);
+    if (number) {
+      EXPECT_EQ(number->significant, c.significant);
+    }
+  }
 }
 
 TEST(TableText, Cp1251AndUtf8WithAMarkReadAsTheSameText) {
