@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Where the screen lies on the page and how its 720 x 400 pixels reach the
-// device's. Wherever the screen fits at its own size or larger, each of its
-// pixels is a whole number of device pixels (sharp, as the VGA showed it).
-// In a smaller window it is scaled down by the largest fraction that fits,
-// and painted at the device's own resolution: the canvas holds as many
-// pixels as the device shows for it, so the browser never blurs a bitmap.
+// device's. Wherever the screen fits at its own size or larger, or at a
+// whole number of device pixels per pixel within 10 % of the largest scale
+// that fits, each of its pixels is a whole number of device pixels (sharp,
+// as the VGA showed it). In a smaller window it is scaled down by the
+// largest fraction that fits, and painted at the device's own resolution:
+// the canvas holds as many pixels as the device shows for it, so the
+// browser never blurs a bitmap. The canvas lies on whole device pixels.
 var pageFit = (function () {
   "use strict";
   var WIDTH = 720, HEIGHT = 400;
@@ -18,16 +20,41 @@ var pageFit = (function () {
   var layout = { whole: true, deviceScale: 1, cssScale: 1 };
   var touchScreen = navigator.maxTouchPoints > 0;
 
+  // Just below a whole number of device pixels per screen pixel, the
+  // whole number is taken: a sharp screen a few per cent smaller beats a
+  // blurred one.
+  var WHOLE_WITHIN = 0.9;
+
   // Device pixels per screen pixel in an area of CSS pixels.
   function scaleFor(width, height, ratio) {
     var fits = Math.max(0.05, Math.min(width / WIDTH, height / HEIGHT));
     var whole = Math.floor(fits * ratio + 1e-9);
-    if (whole >= ratio) return { whole: true, deviceScale: whole };
+    if (whole >= ratio || (whole >= 1 && whole >= WHOLE_WITHIN * fits * ratio)) {
+      return { whole: true, deviceScale: whole };
+    }
     return { whole: false, deviceScale: fits * ratio };
   }
 
-  function snap(value, ratio) {
-    return Math.round(value * ratio) / ratio;
+  // The smallest step of CSS pixels that is a whole number of device
+  // pixels and that the browser's layout holds exactly (it places boxes in
+  // 1/64 CSS pixels): 0.5 at a ratio of 2, 4 at 1.25. Positions and sizes
+  // on this grid fall on whole device pixels, so no edge row is blended.
+  function gridStep(ratio) {
+    for (var n = 1; n <= 64 * 16; n++) {
+      var device = (n / 64) * ratio;
+      if (Math.abs(device - Math.round(device)) < 1e-6) return n / 64;
+    }
+    return 1 / ratio;
+  }
+
+  function snap(value, step) {
+    return Math.floor(value / step + 1e-9) * step;
+  }
+
+  // Device pixels, rounded down to whole steps of the grid.
+  function deviceFloor(devicePixels, step, ratio) {
+    var stepDevice = Math.round(step * ratio);
+    return Math.max(stepDevice, Math.floor(devicePixels / stepDevice) * stepDevice);
   }
 
   function place(element, left, top) {
@@ -51,8 +78,9 @@ var pageFit = (function () {
     var hintHeight = hint.hidden ? 0 : hint.offsetHeight;
     var below = controls.offsetHeight;
     var scale = scaleFor(width, height - hintHeight - below, ratio);
-    var backingWidth = scale.whole ? WIDTH : Math.floor(WIDTH * scale.deviceScale);
-    var backingHeight = scale.whole ? HEIGHT : Math.floor(HEIGHT * scale.deviceScale);
+    var step = gridStep(ratio);
+    var backingWidth = scale.whole ? WIDTH : deviceFloor(WIDTH * scale.deviceScale, step, ratio);
+    var backingHeight = scale.whole ? HEIGHT : deviceFloor(HEIGHT * scale.deviceScale, step, ratio);
     var cssWidth = (scale.whole ? WIDTH * scale.deviceScale : backingWidth) / ratio;
     var cssHeight = (scale.whole ? HEIGHT * scale.deviceScale : backingHeight) / ratio;
     var changed = canvas.width !== backingWidth || canvas.height !== backingHeight ||
@@ -62,10 +90,14 @@ var pageFit = (function () {
     canvas.style.width = cssWidth + "px";
     canvas.style.height = cssHeight + "px";
     layout = { whole: scale.whole, deviceScale: scale.deviceScale, cssScale: cssWidth / WIDTH };
-    var top = snap(Math.max(0, (height - hintHeight - cssHeight - below) / 2), ratio);
-    place(hint, 0, top);
-    place(canvas, snap((width - cssWidth) / 2, ratio), top + hintHeight);
-    place(controls, 0, top + hintHeight + cssHeight);
+    var top = Math.max(0, (height - hintHeight - cssHeight - below) / 2);
+    place(hint, 0, snap(top, step));
+    var screenTop = snap(top + hintHeight, step);
+    // Centred across: the grid point nearest the middle that keeps it inside.
+    var left = Math.round((width - cssWidth) / 2 / step) * step;
+    if (left + cssWidth > width) left -= step;
+    place(canvas, Math.max(0, left), screenTop);
+    place(controls, 0, screenTop + cssHeight);
     return changed;
   }
 

@@ -9,7 +9,10 @@
 // such keyboards may lack, is always in the row.
 var pageKeys = (function () {
   "use strict";
-  // The accessible name, the text on the button, and the keydown's key and code.
+  // The accessible name, the text on the button, and the keydown's key and
+  // code. While the device's keyboard is open only the keys it lacks stay
+  // (LACKING), in one row, so the screen keeps its room above it.
+  var LACKING = { F1: true, F5: true, F10: true, Esc: true, Enter: true, "-": true };
   var KEYS = [
     ["F1", "F1", "F1", "F1"], ["F5", "F5", "F5", "F5"], ["F10", "F10", "F10", "F10"],
     ["Esc", "Esc", "Escape", "Escape"], ["Enter", "Enter", "Enter", "Enter"],
@@ -24,6 +27,7 @@ var pageKeys = (function () {
   var row = document.getElementById("keys");
   var toggle = document.getElementById("keys-toggle");
   var numberInput = document.getElementById("number-input");
+  var controls = document.getElementById("controls");
   var touch = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
 
   // Pressing a key of the row leaves the focus where it was, so the
@@ -35,7 +39,7 @@ var pageKeys = (function () {
   KEYS.forEach(function (k) {
     var b = document.createElement("button");
     b.type = "button";
-    b.className = "key";
+    b.className = LACKING[k[0]] ? "key" : "key typed-key";
     b.textContent = k[1];
     if (k[1] !== k[0]) b.setAttribute("aria-label", k[0]);
     keepFocus(b);
@@ -44,7 +48,7 @@ var pageKeys = (function () {
   });
   var pad = document.createElement("button");
   pad.type = "button";
-  pad.className = "key";
+  pad.className = "key typed-key";
   pad.textContent = "⌨";
   pad.setAttribute("aria-label", "Клавиатура");
   pad.title = "Клавиатура устройства для чисел";
@@ -69,6 +73,13 @@ var pageKeys = (function () {
     if (ch >= "0" && ch <= "9") return "Digit" + ch;
     return CODES[ch] || "";
   }
+
+  function typing(on) {
+    controls.classList.toggle("typing", on);
+    magcircuitPage.relayout();
+  }
+  numberInput.addEventListener("focus", function () { typing(true); });
+  numberInput.addEventListener("blur", function () { typing(false); });
 
   // What the device's keyboard typed, one key per character.
   numberInput.addEventListener("input", function () {

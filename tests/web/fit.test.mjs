@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The screen in windows of every size: always whole inside the window, at
 // the largest scale that fits under the page's controls; whole device pixels
-// per screen pixel where it fits at its own size or more, and below that a
-// fractional scale painted at the device's own resolution.
+// per screen pixel where it fits at its own size or more, or where a whole
+// number is within 10 % of the largest scale that fits, and below that a
+// fractional scale painted at the device's own resolution; at every device
+// pixel ratio (1.25 too) the canvas lies on whole device pixels.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { VGA, launch, openProgram, pageShot } from "./page.mjs";
@@ -13,6 +15,7 @@ after(async () => { await browser.close(); });
 
 const WINDOWS = [
   { name: "phone upright", width: 390, height: 844, touch: true },
+  { name: "small phone upright", width: 375, height: 667, touch: true },
   { name: "phone on its side", width: 844, height: 390, touch: true },
   { name: "tablet upright", width: 768, height: 1024, touch: true },
   { name: "small window", width: 500, height: 300, touch: false },
@@ -37,7 +40,7 @@ async function measure(page) {
 }
 
 for (const w of WINDOWS) {
-  for (const ratio of [1, 2]) {
+  for (const ratio of [1, 1.25, 2]) {
     test(`${w.name}, ${w.width} x ${w.height} at device pixel ratio ${ratio}`, async () => {
       const page = await openProgram(browser, {
         width: w.width, height: w.height, deviceScaleFactor: ratio, touch: w.touch,
@@ -48,8 +51,10 @@ for (const w of WINDOWS) {
       assert.deepEqual(m.viewport, [width, height], "the page is as wide as the window");
       const room = height - controls.height - (m.hint ? m.hint.height : 0);
       const fits = Math.min(width / 720, room / 400);
-      if (fits >= 1) {
-        const whole = Math.floor(fits * ratio);
+      const whole = Math.floor(fits * ratio + 1e-9);
+      // Just below a whole scale, as a small phone is at a ratio of 2
+      // (1.04 device pixels per pixel), the whole one is sharp.
+      if (whole >= ratio || (whole >= 1 && whole >= 0.9 * fits * ratio)) {
         assert.equal(screen.width, (720 * whole) / ratio);
         assert.equal(screen.height, (400 * whole) / ratio);
         assert.deepEqual(m.backing, [720, 400]);
@@ -59,11 +64,16 @@ for (const w of WINDOWS) {
         assert.ok(Math.abs(m.backing[0] - screen.width * ratio) <= 1, `backing ${m.backing}`);
         assert.ok(Math.abs(m.backing[1] - screen.height * ratio) <= 1, `backing ${m.backing}`);
       }
+      // On whole device pixels: no row or column of the screen is blended.
+      for (const [what, value] of Object.entries(screen)) {
+        const device = value * ratio;
+        assert.ok(Math.abs(device - Math.round(device)) < 1e-6, `${what} ${value} CSS px`);
+      }
       // Whole inside the window, centred across it, the controls under it.
       const e = 0.01;
       assert.ok(screen.x >= -e && screen.y >= -e, `at ${screen.x}, ${screen.y}`);
       assert.ok(screen.x + screen.width <= width + e && screen.y + screen.height <= height + e);
-      assert.ok(Math.abs(screen.x - (width - screen.width - screen.x)) <= 1, "centred");
+      assert.ok(Math.abs(screen.x - (width - screen.width - screen.x)) <= 4, "centred");
       assert.ok(controls.y >= screen.y + screen.height - e, "the controls lie under the screen");
       assert.ok(controls.y + controls.height <= height + e, "the controls are inside the window");
       // Upright on a phone the page suggests turning it.

@@ -108,3 +108,72 @@ for (const [width, height] of [[390, 844], [844, 390]]) {
     await page.context().close();
   });
 }
+
+// The buttons a user can see, with where they lie.
+async function visibleButtons(page) {
+  return page.evaluate(() => [...document.querySelectorAll("#controls button")]
+    .filter((b) => b.offsetParent !== null)
+    .map((b) => {
+      const r = b.getBoundingClientRect();
+      return { name: b.getAttribute("aria-label") || b.textContent, y: r.y, width: r.width,
+               height: r.height };
+    }));
+}
+
+test("on a phone on its side with its keyboard open, the keys it lacks stay in one row", async () => {
+  const page = await openProgram(browser, { width: 844, height: 390, deviceScaleFactor: 2,
+                                            touch: true });
+  const marker = await cellPoint(page, 15, 17);
+  await page.touchscreen.tap(marker.x, marker.y);
+  await waitIdle(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "number-input");
+  // The device's keyboard takes the lower part of the window.
+  await page.setViewportSize({ width: 844, height: 180 });
+  await page.waitForFunction(() => document.getElementById("screen").getBoundingClientRect()
+    .bottom <= 180);
+  const buttons = await visibleButtons(page);
+  assert.deepEqual(buttons.map((b) => b.name), ["F1", "F5", "F10", "Esc", "Enter", "-"]);
+  assert.equal(new Set(buttons.map((b) => b.y)).size, 1, "one row");
+  const screen = await page.locator("#screen").boundingBox();
+  const controls = await page.locator("#controls").boundingBox();
+  assert.ok(controls.height <= 44 + 8 + 0.5, `the row is ${controls.height} px high`);
+  assert.ok(screen.height >= 180 - controls.height - 2, `the screen is ${screen.height} px high`);
+  // Typing still reaches the entry, and "-" from the row too.
+  await keyButton(page, "-").tap();
+  await page.keyboard.insertText("5");
+  await waitIdle(page);
+  assert.deepEqual(await cells(page), modelScreen(["-", "5"]).cells);
+  // With the device's keyboard closed the whole row is back.
+  await page.locator("#number-input").blur();
+  await page.setViewportSize({ width: 844, height: 390 });
+  const all = (await visibleButtons(page)).map((b) => b.name);
+  for (const name of NAMES) assert.ok(all.includes(name), name);
+  await page.context().close();
+});
+
+test("every on-screen key and the toggle are at least 44 x 44 CSS pixels", async () => {
+  for (const [width, height, touch] of [[390, 844, true], [1366, 768, false]]) {
+    const page = await openProgram(browser, { width, height, touch });
+    if (!touch) await page.getByRole("button", { name: "Клавиши на экране" }).click();
+    const buttons = await visibleButtons(page);
+    assert.ok(buttons.length >= NAMES.length + 1);
+    for (const b of buttons) {
+      assert.ok(b.width >= 44 && b.height >= 44, `${b.name}: ${b.width} x ${b.height} at ${width}`);
+    }
+    await page.context().close();
+  }
+});
+
+test("Tab never stops on the hidden number field", async () => {
+  const page = await openProgram(browser, { width: 390, height: 844, touch: true });
+  const stops = [];
+  for (let i = 0; i < NAMES.length + 4; i++) {
+    await page.keyboard.press("Tab");
+    stops.push(await page.evaluate(() => document.activeElement.id ||
+                                         document.activeElement.getAttribute("aria-label") ||
+                                         document.activeElement.textContent));
+  }
+  assert.ok(stops.includes("keys-toggle") && stops.includes("F1"), stops.join(" "));
+  assert.ok(!stops.includes("number-input"), stops.join(" "));
+  await page.context().close();
+});
