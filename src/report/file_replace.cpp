@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/file_replace.h"
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <system_error>
@@ -17,7 +18,31 @@ namespace {
 constexpr std::size_t kLongestName = 255;
 constexpr std::string_view kMark = ".magcircuit-";
 
+std::atomic<int> gRenamesBeforeFault{0};
+std::atomic<int> gFaultError{0};
+
 }  // namespace
+
+void failRenameForTesting(int n, int error) {
+  gFaultError = error;
+  gRenamesBeforeFault = n;
+}
+
+int injectedRenameFault() {
+  if (gRenamesBeforeFault.load() <= 0) return 0;
+  return --gRenamesBeforeFault == 0 ? gFaultError.load() : 0;
+}
+
+bool isTemporaryNameOf(std::string_view name, const std::string& leaf) {
+  const std::string made = temporaryNameFor(leaf, "XXXXXX");
+  const std::string_view prefix = std::string_view(made).substr(0, made.size() - 6);
+  if (name.size() != made.size() || !name.starts_with(prefix)) return false;
+  for (const char c : name.substr(prefix.size())) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letter) return false;
+  }
+  return true;
+}
 
 std::string uniqueLetters() {
   static constexpr std::string_view kAlphabet =
@@ -60,7 +85,9 @@ std::string temporaryNameFor(const std::string& target, std::string_view unique)
 NewVersion::NewVersion(NewVersion&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, {})),
-      noted_(std::exchange(other.noted_, -1)) {}
+      noted_(std::exchange(other.noted_, -1)),
+      folder_(std::exchange(other.folder_, -1)),
+      file_(std::exchange(other.file_, -1)) {}
 
 NewVersion& NewVersion::operator=(NewVersion&& other) noexcept {
   if (this != &other) {
@@ -68,6 +95,25 @@ NewVersion& NewVersion::operator=(NewVersion&& other) noexcept {
     target_ = std::move(other.target_);
     temporary_ = std::exchange(other.temporary_, {});
     noted_ = std::exchange(other.noted_, -1);
+    folder_ = std::exchange(other.folder_, -1);
+    file_ = std::exchange(other.file_, -1);
+  }
+  return *this;
+}
+
+ReplacedFile::ReplacedFile(ReplacedFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      kept_(std::exchange(other.kept_, {})),
+      noted_(std::exchange(other.noted_, -1)),
+      folder_(std::exchange(other.folder_, -1)) {}
+
+ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
+  if (this != &other) {
+    drop();
+    target_ = std::move(other.target_);
+    kept_ = std::exchange(other.kept_, {});
+    noted_ = std::exchange(other.noted_, -1);
+    folder_ = std::exchange(other.folder_, -1);
   }
   return *this;
 }

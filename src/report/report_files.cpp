@@ -9,6 +9,7 @@
 #include "report/file_replace.h"
 #include "report/report_writer.h"
 #include "report/shown_name.h"
+#include "report/thread_signals.h"
 
 namespace magcircuit {
 namespace {
@@ -93,6 +94,12 @@ std::optional<std::string> ReportFiles::create(const RunLog& log) {
     ids.push_back(file.target.existing);
   }
   if (auto same = sameFileAsAnother(ids)) return same;
+  // What can be told of a file that is to be replaced is told before
+  // anything is written.
+  for (const File& file : files_) {
+    if (!file.target.existing) continue;
+    if (auto reason = whyNotReplaceable(file.target.path)) return refusal(file, *reason);
+  }
   // Every new version is written before any is put in place: a file that
   // cannot be created leaves every named file as it was.
   std::vector<NewVersion> versions(files_.size());
@@ -103,31 +110,54 @@ std::optional<std::string> ReportFiles::create(const RunLog& log) {
       return refusal(file, *reason);
     }
   }
-  // The new names first: only once they exist can two of them show to be
-  // one file, and nothing of the user's has been replaced yet.
+  std::optional<std::string> refused;
+  withOutsideSignalsWaiting([&] { refused = putAllInPlace(versions, ids); });
+  if (refused) return refused;
+  std::vector<std::string> placed;
+  for (const File& file : files_) placed.push_back(file.target.path);
+  flushFolders(placed);
+  // Only now, so that a refused start leaves the folders as they were.
+  for (const File& file : files_) removeStaleTemporariesOf(file.target.path);
+  return std::nullopt;
+}
+
+// The new names first: only once they exist can two of them show to be
+// one file, and nothing of the user's has been replaced yet. Then each
+// file replaced keeps the old one aside until all are in place; a rename
+// that fails puts back every file replaced before it and removes every
+// new name, so that the files are exactly as they were.
+std::optional<std::string> ReportFiles::putAllInPlace(
+    std::vector<NewVersion>& versions, std::vector<std::optional<FileIdentity>>& ids) {
   std::vector<std::string> made;
+  std::vector<ReplacedFile> replaced(files_.size());
+  const auto undone = [&](std::string refusal) {
+    for (std::size_t k = replaced.size(); k-- > 0;) {
+      const std::string kept = replaced[k].keptPath();
+      if (auto reason = replaced[k].putBack()) {
+        refusal += "; " + fillTwo(tr("its earlier version could not be put back (%s) and is "
+                                     "kept as %s"),
+                                  *reason, shownName(kept));
+      }
+    }
+    for (const std::string& path : made) removeFile(path);
+    return refusal;
+  };
   for (std::size_t k = 0; k < files_.size(); ++k) {
     if (files_[k].target.existing) continue;
-    if (auto reason = versions[k].putInPlace()) {
-      for (const std::string& path : made) removeFile(path);
-      return refusal(files_[k], *reason);
-    }
+    if (auto reason = versions[k].putInPlace()) return undone(*refusal(files_[k], *reason));
     made.push_back(files_[k].target.path);
   }
   for (std::size_t k = 0; k < files_.size(); ++k) {
     if (!files_[k].target.existing) ids[k] = identityOf(files_[k].target.path);
   }
-  if (auto same = sameFileAsAnother(ids)) {
-    for (const std::string& path : made) removeFile(path);
-    return same;
-  }
-  std::vector<std::string> placed = made;
+  if (auto same = sameFileAsAnother(ids)) return undone(*same);
   for (std::size_t k = 0; k < files_.size(); ++k) {
     if (!files_[k].target.existing) continue;
-    if (auto reason = versions[k].putInPlace()) return refusal(files_[k], *reason);
-    placed.push_back(files_[k].target.path);
+    if (auto reason = versions[k].putInPlaceKeeping(replaced[k])) {
+      return undone(*refusal(files_[k], *reason));
+    }
   }
-  flushFolders(placed);
+  for (ReplacedFile& file : replaced) file.drop();
   return std::nullopt;
 }
 

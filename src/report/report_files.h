@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/run_log.h"
+#include "report/file_replace.h"
 #include "report/report_layout.h"
 #include "report/report_target.h"
 #include "report/report_writer.h"
@@ -39,8 +40,10 @@ class ReportFiles {
 
   // Looks at every name and writes every file from the log as it is now
   // (at the start: empty). Returns the sentence that tells why a file
-  // cannot be created; every named file is then left as it was, and no
-  // file's contents have been read.
+  // cannot be created; every named file is then left exactly as it was
+  // (the same file, its contents, mode and times), and no file's contents
+  // have been read. A start that succeeds removes the temporaries a killed
+  // run left beside the files.
   std::optional<std::string> create(const RunLog& log);
 
   // Hands the log's contents to the writer and returns at once.
@@ -69,6 +72,8 @@ class ReportFiles {
   std::optional<std::string> refusal(const File& file, const std::string& reason) const;
   std::optional<std::string> sameFileAsAnother(
       const std::vector<std::optional<FileIdentity>>& ids) const;
+  std::optional<std::string> putAllInPlace(std::vector<NewVersion>& versions,
+                                           std::vector<std::optional<FileIdentity>>& ids);
   TextPieces piecesOf(File& file, const RunLog& log);
   void writeAll(const std::vector<TextPieces>& contents);
 

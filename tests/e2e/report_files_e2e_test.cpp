@@ -4,11 +4,17 @@
 // that are no regular file refused before the screen, a refused start that
 // changes nothing, a file-size limit, and a slow disk (every sync slowed by
 // a preloaded library) that never holds up a key or an ending signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +62,13 @@ std::vector<std::string> temporariesIn(const fs::path& folder) {
     if (name.find(".magcircuit-") != std::string::npos) found.push_back(name);
   }
   return found;
+}
+
+// Waits while the program runs until one of its temporaries is in the folder.
+bool aTemporaryAppears(PtyProgram& program, const fs::path& folder, Ms timeout = kDefaultTimeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (temporariesIn(folder).empty() && Clock::now() < deadline) program.pump(Ms{10});
+  return !temporariesIn(folder).empty();
 }
 
 RunOptions withFiles(const ScratchFolder& folder) {
@@ -188,6 +201,73 @@ TEST(ReportFilesE2e, ARefusedStartLeavesEveryNamedFileAsItWas) {
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
 }
 
+// A file the rename cannot replace (immutable, as another user's file in
+// /tmp or a mount point would be) was found only at its rename, after the
+// earlier file had been replaced by an empty report: that file is the same
+// file, with the same contents, mode and times.
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const fs::path& path) : path_(path) {}
+  ~ImmutableFile() {
+    if (set_) change(false);
+  }
+  // Why the flag cannot be set here, or empty.
+  std::string set() {
+    if (::geteuid() != 0) return "making a file immutable needs root";
+    if (!change(true))
+      return std::string("the file system takes no immutable flag: ") + std::strerror(errno);
+    set_ = true;
+    return {};
+  }
+
+ private:
+  bool change(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return done;
+  }
+
+  fs::path path_;
+  bool set_ = false;
+};
+
+TEST(ReportFilesE2e, AnImmutableSecondFileLeavesTheFirstExactlyAsItWas) {
+  ScratchFolder folder;
+  const fs::path own = folder / "own.txt";
+  const fs::path locked = folder / "reg.csv";
+  std::ofstream(own, std::ios::binary) << "an earlier run's work\n";
+  std::ofstream(locked, std::ios::binary) << "a table no one may replace\n";
+  ::chmod(own.c_str(), 0640);
+  const timespec times[2] = {{1000000000, 0}, {1100000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, own.c_str(), times, 0), 0);
+  ImmutableFile immutable(locked);
+  if (const std::string why = immutable.set(); !why.empty()) GTEST_SKIP() << why;
+  struct stat before {};
+  ASSERT_EQ(::stat(own.c_str(), &before), 0);
+  PtyProgram program(RunOptions()
+                         .withArgs({"--report", own.string(), "--csv", locked.string()})
+                         .withStderrCaptured());
+  EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(2));
+  EXPECT_EQ(program.stderrText(), "magcircuit: cannot create the report file '" + locked.string() +
+                                      "': it is immutable (chattr +i)\n");
+  EXPECT_EQ(program.rawOutput().find(kTakeScreen), std::string::npos) << "the screen was taken";
+  struct stat after {};
+  ASSERT_EQ(::stat(own.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1100000000);
+  EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+  EXPECT_EQ(fileText(own), "an earlier run's work\n");
+  EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
+}
+
 // Two spellings of one new name: the table would overwrite the report.
 TEST(ReportFilesE2e, TwoNamesOfOneFileAreRefusedAndLeaveNothing) {
   ScratchFolder folder;
@@ -309,13 +389,31 @@ TEST(ReportFilesE2e, AFatalSignalDuringAWriteLeavesNoTemporaryFile) {
   PtyProgram program(onASlowDisk(withFiles(folder), 1000));
   ASSERT_TRUE(inputTyped(program));
   // The write of the complete input table is under way for seconds.
-  const auto deadline = Clock::now() + kDefaultTimeout;
-  while (temporariesIn(folder.path()).empty() && Clock::now() < deadline) program.pump(Ms{10});
-  ASSERT_FALSE(temporariesIn(folder.path()).empty()) << "no write under way";
+  ASSERT_TRUE(aTemporaryAppears(program, folder.path())) << "no write under way";
   program.kill(SIGABRT);
   EXPECT_EQ(program.waitExit(), ExitStatus::killedBy(SIGABRT));
   EXPECT_EQ(program.terminalRestoreFault(), "");
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
+}
+
+// SIGKILL leaves the temporaries of the writes under way; the next start
+// with the same files removes them.
+TEST(ReportFilesE2e, TheTemporariesAKilledRunLeftAreRemovedByTheNextStart) {
+  ScratchFolder folder;
+  {
+    PtyProgram program(onASlowDisk(withFiles(folder), 1000));
+    ASSERT_TRUE(inputTyped(program));
+    ASSERT_TRUE(aTemporaryAppears(program, folder.path())) << "no write under way";
+    program.kill(SIGKILL);
+    EXPECT_EQ(program.waitExit(), ExitStatus::killedBy(SIGKILL));
+  }
+  ASSERT_FALSE(temporariesIn(folder.path()).empty()) << "SIGKILL left none";
+  PtyProgram program(withFiles(folder));
+  ASSERT_TRUE(program.waitForScreenText(kInputTitle)) << program.dump();
+  EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
+  ASSERT_TRUE(menuOpen(program));
+  program.send(keys::Enter);
+  EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(0));
 }
 
 // Before the screen no terminal handler is there yet: a signal while the
@@ -323,9 +421,7 @@ TEST(ReportFilesE2e, AFatalSignalDuringAWriteLeavesNoTemporaryFile) {
 TEST(ReportFilesE2e, ASignalWhileTheFilesAreCreatedLeavesNoTemporaryFile) {
   ScratchFolder folder;
   PtyProgram program(onASlowDisk(withFiles(folder), 1000));
-  const auto deadline = Clock::now() + kSlowStart;
-  while (temporariesIn(folder.path()).empty() && Clock::now() < deadline) program.pump(Ms{10});
-  ASSERT_FALSE(temporariesIn(folder.path()).empty()) << "no file being created";
+  ASSERT_TRUE(aTemporaryAppears(program, folder.path(), kSlowStart)) << "no file being created";
   program.kill(SIGTERM);
   EXPECT_EQ(program.waitExit(), ExitStatus::killedBy(SIGTERM));
   EXPECT_EQ(program.rawOutput().find(kTakeScreen), std::string::npos) << "the screen was taken";

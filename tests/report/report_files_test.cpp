@@ -5,7 +5,9 @@
 // keys do not wait. The Unix way of writing them (the system's reasons and
 // permissions checked here); the Windows build has a way of its own.
 #ifndef _WIN32
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,7 +15,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -349,6 +354,152 @@ TEST_F(ScratchFolder, ARefusedStartLeavesEveryFileAsItWasAndReadsNone) {
   EXPECT_EQ(modeOf(path("write-only.txt")), 0200u);
   EXPECT_EQ(contentsOf(path("write-only.txt")), "kept, though no one may read it\n");
   EXPECT_EQ(names(), (std::vector<std::string>{"old.txt", "write-only.txt"}));
+}
+
+// What a file is, as a refused start must leave it: the same file, its
+// contents, mode, owner and times (the change time aside, which any rename
+// of a file moves).
+struct FileState {
+  ino_t inode = 0;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  timespec modified{};
+  timespec accessed{};
+  std::string contents;
+  bool operator==(const FileState& o) const {
+    return inode == o.inode && mode == o.mode && owner == o.owner &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           accessed.tv_sec == o.accessed.tv_sec && accessed.tv_nsec == o.accessed.tv_nsec &&
+           contents == o.contents;
+  }
+};
+
+void PrintTo(const FileState& s, std::ostream* out) {
+  *out << "inode " << s.inode << ", mode " << std::oct << s.mode << std::dec << ", modified "
+       << s.modified.tv_sec << ", accessed " << s.accessed.tv_sec << ", \"" << s.contents << "\"";
+}
+
+FileState stateOf(const std::string& file) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
+  FileState state{info.st_ino, info.st_mode, info.st_uid, info.st_mtim, info.st_atim, {}};
+  // Read without moving the access time (the owner may).
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOATIME | O_CLOEXEC);
+  EXPECT_GE(fd, 0) << file;
+  char buffer[256];
+  for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    state.contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  return state;
+}
+
+// An earlier file with times of its own, far from now.
+void putOld(const std::string& file, const std::string& text, mode_t mode) {
+  std::ofstream(file, std::ios::binary) << text;
+  ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+  const timespec times[2] = {{1000000000, 111}, {1100000000, 222}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+class FailingRenames {
+ public:
+  explicit FailingRenames(int n) { failRenameForTesting(n, EBUSY); }
+  ~FailingRenames() { failRenameForTesting(0, 0); }
+};
+
+// Two new names and three files to replace, in two folders: whichever
+// rename fails, every file is as it was and no name is left behind; with
+// none failing, the start succeeds.
+TEST_F(ScratchFolder, ARenameThatFailsAtAnyStepLeavesEveryFileExactlyAsItWas) {
+  fs::create_directory(folder / "sub");
+  putOld(path("old.txt"), "the work of an earlier run\n", 0640);
+  putOld(path("private.csv"), "kept for the owner alone\n", 0600);
+  putOld(path("sub/old.html"), "<p>an earlier page</p>\n", 0644);
+  const std::vector<std::string> existing = {path("old.txt"), path("private.csv"),
+                                             path("sub/old.html")};
+  std::vector<FileState> before;
+  for (const std::string& file : existing) before.push_back(stateOf(file));
+  const std::vector<std::string> namesBefore = names();
+  const std::vector<std::string> subBefore = names(folder / "sub");
+  int refused = 0;
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("rename " + std::to_string(k) + " fails");
+    ReportFiles files;
+    files.add(path("old.txt"), kSize);
+    files.add(path("new.txt"), kState);
+    files.add(path("private.csv"), kSize);
+    files.add(path("sub/new.txt"), kState);
+    files.add(path("sub/old.html"), kSize);
+    std::optional<std::string> refusal;
+    {
+      const FailingRenames failing(k);
+      refusal = files.create(RunLog{});
+    }
+    if (!refusal) break;
+    ++refused;
+    EXPECT_NE(refusal->find("Device or resource busy"), std::string::npos) << *refusal;
+    for (std::size_t n = 0; n < existing.size(); ++n) {
+      EXPECT_EQ(stateOf(existing[n]), before[n]) << existing[n];
+    }
+    EXPECT_EQ(names(), namesBefore);
+    EXPECT_EQ(names(folder / "sub"), subBefore);
+    ASSERT_LT(k, 50) << "the start never succeeded";
+  }
+  EXPECT_EQ(refused, 5) << "each of the five renames failed once";
+  EXPECT_EQ(contentsOf(path("old.txt")), "0\n");
+  EXPECT_EQ(contentsOf(path("sub/new.txt")), "open\n");
+  EXPECT_EQ(modeOf(path("private.csv")), 0600u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"new.txt", "old.txt", "private.csv", "sub"}));
+  EXPECT_EQ(names(folder / "sub"), (std::vector<std::string>{"new.txt", "old.html"}));
+}
+
+// ---------------------------------------------------------------------------
+// Temporaries a killed run left
+
+TEST_F(ScratchFolder, AStartRemovesOnlyTheStaleTemporariesOfItsOwnFiles) {
+  put(path("work.txt"), "an earlier run\n");
+  const std::vector<std::string> kept = {
+      ".work.txt.magcircuit-Live12",   // held by a live run, below
+      ".work.txt.magcircuit-AbC12",    // not the program's pattern
+      ".other.txt.magcircuit-AbC123",  // another file's
+      "work.txt.magcircuit-AbC123",
+  };
+  for (const std::string& name : kept) put(path(name), "");
+  put(path(".work.txt.magcircuit-AbC123"), "left by a killed run");
+  put(path(".work.txt.magcircuit-zz99ZZ"), "");
+  const int live = ::open(path(kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  ReportFiles files;
+  files.add(path("work.txt"), kSize);
+  ASSERT_EQ(files.create(RunLog{}), std::nullopt);
+  ::close(live);
+  std::vector<std::string> expected = kept;
+  expected.push_back("work.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+}
+
+// A path of the longest length the system takes: the temporary beside the
+// file has a longer one, which only a name relative to the folder allows.
+TEST_F(ScratchFolder, APathOfTheLongestLengthTakesAReport) {
+  std::string longest = folder.string();
+  while (longest.size() + 1 + 201 < PATH_MAX - 1) {
+    longest += "/" + std::string(200, 'f');
+    ASSERT_EQ(::mkdir(longest.c_str(), 0700), 0) << std::strerror(errno);
+  }
+  longest += "/" + std::string(PATH_MAX - 2 - longest.size(), 'w');
+  ASSERT_EQ(longest.size(), static_cast<std::size_t>(PATH_MAX - 1));
+  ReportFiles files;
+  files.add(longest, kSize);
+  ASSERT_EQ(files.create(RunLog{}), std::nullopt);
+  RunLog log;
+  log.calculations.emplace_back();
+  files.write(log);
+  files.finish();
+  EXPECT_TRUE(files.failures().empty()) << files.failures().front();
+  EXPECT_EQ(contentsOf(longest), "1\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -65,7 +65,7 @@ std::optional<std::string> finalPath(HANDLE file) {
 
 std::variant<ReportTarget, std::string> examineReportName(const std::string& name) {
   if (isDeviceName(name)) return tr("it is a device");
-  const std::wstring wide = widened(name);
+  const std::wstring wide = systemPath(name);
   HANDLE file = openForLooking(wide, FILE_FLAG_OPEN_REPARSE_POINT);
   if (file == INVALID_HANDLE_VALUE) return ReportTarget{name, std::nullopt, std::nullopt};
   BY_HANDLE_FILE_INFORMATION info{};
@@ -93,7 +93,7 @@ std::variant<ReportTarget, std::string> examineReportName(const std::string& nam
 }
 
 std::optional<FileIdentity> identityOf(const std::string& path) {
-  const HANDLE file = openForLooking(widened(path), FILE_FLAG_OPEN_REPARSE_POINT);
+  const HANDLE file = openForLooking(systemPath(path), FILE_FLAG_OPEN_REPARSE_POINT);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   const std::optional<FileIdentity> identity = identityOfHandle(file);
   ::CloseHandle(file);

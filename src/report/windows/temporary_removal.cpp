@@ -8,8 +8,8 @@ namespace magcircuit {
 
 // The console's control handler runs on a thread of its own, not in a
 // signal handler: it may convert the name.
-void removeTemporaryNow(const char* path) {
-  ::DeleteFileW(widened(path).c_str());
+void removeTemporaryNow(const char* path, int, const char*) {
+  ::DeleteFileW(systemPath(path).c_str());
 }
 
 }  // namespace magcircuit

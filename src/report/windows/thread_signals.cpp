@@ -7,4 +7,10 @@ namespace magcircuit {
 // a thread that writes.
 void keepOutsideSignalsAway() {}
 
+// Ctrl+C's handler runs on a thread of its own and ends nothing by itself
+// while the program runs.
+void withOutsideSignalsWaiting(const std::function<void()>& work) {
+  work();
+}
+
 }  // namespace magcircuit

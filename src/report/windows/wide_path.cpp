@@ -13,6 +13,21 @@ std::wstring widened(const std::string& utf8) {
   return wide;
 }
 
+std::wstring systemPath(const std::string& utf8) {
+  std::wstring wide = widened(utf8);
+  // The short form takes a folder 12 characters shorter than MAX_PATH.
+  if (wide.size() + 12 < MAX_PATH || wide.starts_with(L"\\\\?\\")) return wide;
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return wide;
+  std::wstring full(length, L'\0');
+  const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return wide;
+  full.resize(written);
+  if (full.starts_with(L"\\\\.\\")) return wide;  // a device
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 std::string narrowed(const std::wstring& wide) {
   const int size = static_cast<int>(wide.size());
   const int length =
