@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // magcircuit.exe's report files under Wine: a device's name and two names
-// of one file (Windows folds case) are refused before the screen, and a
-// run started as by a double click leaves nothing in Documents when it
-// ends before there is anything to keep.
+// of one file (Windows folds case) are refused before the screen, a
+// Cyrillic name is kept as it is, and a run started as by a double click
+// leaves nothing in Documents when it ends before there is anything to
+// keep.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +81,26 @@ TEST(WineReportFiles, TwoNamesOfOneFileAreRefused) {
     left.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(left, std::vector<std::string>{}) << "a refused start leaves nothing";
+}
+
+// The command line reaches the program in UTF-8 (its manifest asks for the
+// UTF-8 code page): a Cyrillic name is the file's name, not question marks.
+TEST(WineReportFiles, ACyrillicNameIsTheFilesName) {
+  ScratchFolder folder;
+  PtyProgram program(underWine({"--report", onDriveZ(folder / "отчёт.txt")}));
+  ASSERT_TRUE(program.waitForText(kEntryRow, std::string(kEntryMarker), kWineStart))
+      << program.dump();
+  program.send(keys::F10);
+  ASSERT_TRUE(program.waitForScreenText(kMenuTitle, kWineStep)) << program.dump();
+  program.send(keys::Enter);
+  ASSERT_TRUE(program.waitForScreenText(kAnyKey, kWineStep)) << program.dump();
+  program.send(" ");
+  EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0)) << program.dump();
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    made.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(made, std::vector<std::string>{"отчёт.txt"});
 }
 
 // Wine's Documents folder, as the program sees it, on this side: the
