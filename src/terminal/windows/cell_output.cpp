@@ -14,6 +14,19 @@ bool sameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
   return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
 }
 
+// A console that turns its cells into a terminal's sequences (Wine's) sends
+// only the colours that change from the last cell it sent, and takes the
+// terminal's own colours for the ones it starts with: cell (1, 1) in black
+// would keep the terminal's background. Written once first in colours
+// unlike its own, the cell's real ones are then sent.
+void writeFirstCellInOtherColours(ConsoleApi& console, HANDLE buffer, COORD origin,
+                                  const CHAR_INFO& first) {
+  CHAR_INFO other = first;
+  other.Attributes = static_cast<WORD>(first.Attributes ^ 0x77);  // foreground and background
+  console.writeCells(buffer, &other, COORD{1, 1},
+                     SMALL_RECT{origin.X, origin.Y, origin.X, origin.Y});
+}
+
 }  // namespace
 
 std::array<COLORREF, 16> vgaColorTable() {
@@ -47,6 +60,7 @@ void CellWriter::present(ConsoleApi& console, HANDLE buffer, const Screen& scree
     lastRow = index / kCols;
   }
   if (lastRow < 0) return;
+  if (!shown_) writeFirstCellInOtherColours(console, buffer, origin_, cells[0]);
   const SMALL_RECT region{origin_.X, static_cast<SHORT>(origin_.Y + firstRow),
                           static_cast<SHORT>(origin_.X + kCols - 1),
                           static_cast<SHORT>(origin_.Y + lastRow)};

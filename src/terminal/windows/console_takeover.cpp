@@ -2,6 +2,7 @@
 #include "terminal/windows/console_takeover.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "screen/cells.h"
 #include "screen/terminal.h"
@@ -22,6 +23,12 @@ void ConsoleTakeover::take() {
   haveInfo_ = console_.getInfo(user_, savedInfo_);
   haveCursor_ = console_.getCursor(user_, savedCursor_);
   own_ = console_.createBuffer();
+  // Hidden before the buffer is shown: a new buffer's cursor is visible,
+  // and a console would show it at the buffer's cell (1, 1) meanwhile.
+  if (own_ != nullptr) {
+    CONSOLE_CURSOR_INFO hidden{haveCursor_ ? savedCursor_.dwSize : 25, FALSE};
+    console_.setCursor(own_, hidden);
+  }
   if (own_ == nullptr || !console_.setActiveBuffer(own_)) {
     if (own_ != nullptr) console_.closeBuffer(own_);
     own_ = nullptr;
@@ -32,8 +39,6 @@ void ConsoleTakeover::take() {
   ctrlArmed_ = true;
   console_.setInputMode(kProgramInputMode);
   sizeTo80x25();
-  CONSOLE_CURSOR_INFO hidden{haveCursor_ ? savedCursor_.dwSize : 25, FALSE};
-  console_.setCursor(own_, hidden);
 }
 
 // The colours become the VGA palette, and the window and the buffer 80 x 25
@@ -64,11 +69,28 @@ SMALL_RECT ConsoleTakeover::window() const {
   return info.srWindow;
 }
 
+// A console that does not draw the user's buffer again when it comes back
+// (Wine's on a terminal) would leave the program's last screen under what
+// is printed next: the window is blanked first, in the console's plain
+// colours, as a terminal's screen is when the program leaves it.
+void ConsoleTakeover::blankOwnBuffer() {
+  const SMALL_RECT shown = window();
+  const COORD size{static_cast<SHORT>(shown.Right - shown.Left + 1),
+                   static_cast<SHORT>(shown.Bottom - shown.Top + 1)};
+  if (size.X <= 0 || size.Y <= 0) return;
+  CHAR_INFO blank{};
+  blank.Char.UnicodeChar = L' ';
+  blank.Attributes = 0x07;
+  const std::vector<CHAR_INFO> cells(static_cast<std::size_t>(size.X) * size.Y, blank);
+  console_.writeCells(own_, cells.data(), size, shown);
+}
+
 void ConsoleTakeover::giveBack() {
   if (ctrlArmed_) disarmCtrlEvents();
   ctrlArmed_ = false;
   if (!active_) return;
   active_ = false;
+  blankOwnBuffer();
   console_.setActiveBuffer(user_);
   if (haveInputMode_) console_.setInputMode(savedInputMode_);
   if (haveInfo_ && colorsChanged_) {

@@ -32,6 +32,7 @@ class ConsoleTakeover {
 
  private:
   void sizeTo80x25();
+  void blankOwnBuffer();
 
   ConsoleApi& console_;
   HANDLE user_ = nullptr;  // the screen buffer the user had

@@ -73,14 +73,13 @@ bool rowHas(PtyProgram& program, int row, std::string_view text) {
   return program.rowText(row).find(text) != std::string::npos;
 }
 
-// Cells first..last of a row in these colours. Wine's console takes the
-// terminal's own background for black and leaves it unset.
+// Cells first..last of a row in exactly these colours: black is black, not
+// the terminal's own background.
 ::testing::AssertionResult rowColoursAre(PtyProgram& program, int row, int first, int last, int fg,
                                          int bg) {
   for (int col = first; col <= last; ++col) {
     const CellView cell = program.cellAt(row, col);
-    const bool bgRight = cell.bg == bg || (bg == 0 && cell.bg == kDefaultColour);
-    if (cell.fg != fg || !bgRight) {
+    if (cell.fg != fg || cell.bg != bg) {
       return ::testing::AssertionFailure() << "row " << row << " col " << col << ": " << cell;
     }
   }
@@ -92,9 +91,14 @@ TEST_P(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
   ASSERT_TRUE(showsInRow(program, kEntryRow, std::string(kEntryMarker), kWineStart));
   EXPECT_EQ(program.rowText(1, 1, 12), kHelpKeyLabel);
   EXPECT_EQ(program.rowText(1, 13, 66), kTitle);
-  EXPECT_TRUE(rowColoursAre(program, 1, 1, 12, kGreen, 0));  // green on black
-  EXPECT_TRUE(rowColoursAre(program, 1, 13, 66, 0, 7));      // black on light grey
-  EXPECT_TRUE(rowColoursAre(program, 2, 1, 80, 15, 1));      // white on blue
+  EXPECT_TRUE(rowColoursAre(program, 1, 1, 12, kGreen, 0));   // green on black
+  EXPECT_TRUE(rowColoursAre(program, 1, 13, 66, 0, 7));       // black on light grey
+  EXPECT_TRUE(rowColoursAre(program, 1, 67, 79, kGreen, 0));  // green on black
+  EXPECT_TRUE(rowColoursAre(program, 2, 1, 80, 15, 1));       // white on blue
+  // The terminal's cursor was never shown, not even at cell (1, 1) before
+  // the program's buffer had it hidden.
+  EXPECT_EQ(program.rawOutput().find("\x1b[?25h"), std::string::npos) << program.dump();
+  EXPECT_FALSE(program.cursorVisible());
 
   // Branch 1's IW and Rm0, then branch 2's IW.
   program.send("100");
@@ -127,22 +131,31 @@ TEST_P(WineSmoke, FirstScreenValuesHelpAndTheEndThroughF10) {
   EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0)) << program.dump();
 }
 
-// The pseudo-terminal turns Ctrl+C into a signal, which Wine hands to the
-// program as the console's Ctrl+C event.
-TEST_P(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
-  PtyProgram program(underWine(GetParam()));
-  ASSERT_TRUE(showsInRow(program, kEntryRow, std::string(kEntryMarker), kWineStart));
+// The values 1 to 6 typed into the input table, up to the next phase.
+::testing::AssertionResult completesTheInputTable(PtyProgram& program) {
+  if (::testing::AssertionResult started =
+          showsInRow(program, kEntryRow, std::string(kEntryMarker), kWineStart);
+      !started) {
+    return started;
+  }
   for (const char* value : {"1", "2", "3", "4", "5", "6"}) {
     program.send(value);
     program.send(keys::Enter);
   }
-  ASSERT_TRUE(shows(program, kApproximationTitle));
+  return shows(program, kApproximationTitle);
+}
+// Their row in the record's input table.
+constexpr std::string_view kRecordsInputRow = "║ 1     │ 2    │ 3     │ 4    │ 5     │ 6    ║";
+
+// The pseudo-terminal turns Ctrl+C into a signal, which Wine hands to the
+// program as the console's Ctrl+C event.
+TEST_P(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
+  PtyProgram program(underWine(GetParam()));
+  ASSERT_TRUE(completesTheInputTable(program));
   program.send(keys::CtrlC);
   ASSERT_TRUE(shows(program, "Нажмите любую клавишу"));
-  // The input table of the record, over the last screen (Wine's console does
-  // not draw the user's screen buffer again).
-  EXPECT_TRUE(program.screen().find("║ 1     │ 2    │ 3     │ 4    │ 5     │ 6    ║"))
-      << program.dump();
+  // The input table of the record.
+  EXPECT_TRUE(program.screen().find(kRecordsInputRow)) << program.dump();
   // Documents of Wine's user: the three report files are named in the
   // record. A run started in the same second as another one (the Wine runs
   // of other builds share the prefix) names its files with "-2" after the
@@ -155,6 +168,60 @@ TEST_P(WineSmoke, CtrlCEndsWithTheRecordAndTheStatusOfCtrlC) {
   program.send(" ");
   // STATUS_CONTROL_C_EXIT, 0xC000013A, as far as a Unix exit status holds it.
   EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0x3A)) << program.dump();
+}
+
+// A row's text without the blanks after it.
+std::string trimmedRow(const PtyProgram& program, int row) {
+  std::string text = program.rowText(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The rows where a text is found.
+int rowsWith(const PtyProgram& program, std::string_view text) {
+  int rows = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    if (program.rowText(row).find(text) != std::string::npos) ++rows;
+  }
+  return rows;
+}
+
+// A row of one of the record's tables ends with its frame; anything after
+// it is left over from the screen below.
+bool endsAtItsFrame(const std::string& row) {
+  if (row.find("║") == std::string::npos) return true;
+  for (std::string_view frame : {"║", "╗", "╝", "╢", "╣"}) {
+    if (row.ends_with(frame)) return true;
+  }
+  return false;
+}
+
+// Wine's console does not draw the user's screen buffer again when the
+// program gives it back: the record must not land over the program's last
+// screen (the exit screen's credit line, the title bar).
+TEST_P(WineSmoke, TheRecordIsPrintedOnAClearedScreen) {
+  PtyProgram program(underWine(GetParam()));
+  ASSERT_TRUE(completesTheInputTable(program));
+  program.send(keys::F10);
+  ASSERT_TRUE(shows(program, kMenuTitle));
+  program.send(keys::Enter);
+  ASSERT_TRUE(shows(program, "Нажмите любую клавишу"));
+  EXPECT_TRUE(program.screen().find(kRecordsInputRow)) << program.dump();
+  EXPECT_EQ(rowsWith(program, kCredit), 1) << program.dump();
+  EXPECT_EQ(rowsWith(program, "Р А С Ч Е Т"), 0) << program.dump();
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_TRUE(endsAtItsFrame(trimmedRow(program, row))) << "row " << row << "\n"
+                                                          << program.dump();
+  }
+  // The prompt on a row of its own, after the record's last line.
+  const std::optional<std::pair<int, int>> prompt = program.screen().find("Нажмите любую клавишу");
+  ASSERT_TRUE(prompt.has_value());
+  EXPECT_EQ(trimmedRow(program, prompt->first), "Нажмите любую клавишу") << program.dump();
+  for (int row = prompt->first + 1; row <= kRows; ++row) {
+    EXPECT_EQ(trimmedRow(program, row), "") << "row " << row << "\n" << program.dump();
+  }
+  program.send(" ");
+  EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0)) << program.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, WineSmoke, ::testing::Bool(), variableName);

@@ -108,6 +108,7 @@ TEST(ConsoleTerminal, TheProgramDrawsOnABufferOfItsOwnOf80x25InTheVgaColours) {
     EXPECT_TRUE(sameRect(c.shown().window, SMALL_RECT{0, 0, 79, 24}));
     EXPECT_EQ(c.colors, wincon::vgaColorTable());
     EXPECT_FALSE(c.shown().cursor.bVisible);
+    EXPECT_FALSE(c.ownBufferShownWithCursor) << "a caret at cell (1, 1) until it was hidden";
     EXPECT_EQ(c.inputMode, kProgramInput) << "no line input, echo or quick edit";
     EXPECT_EQ(t.usesSequences(), sequences);
     EXPECT_EQ((c.shown().outputMode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0, sequences);
@@ -244,16 +245,21 @@ TEST(ConsoleCells, OnlyTheRowsThatChangedAreWrittenAgain) {
   ConsoleTerminal t(c, nullptr, {});
   Screen screen = blueScreen();
   t.present(screen);
-  ASSERT_EQ(c.cellWrites.size(), 1u);
-  EXPECT_TRUE(sameRect(c.cellWrites[0], SMALL_RECT{0, 0, 79, 24}));
+  // The first frame: cell (1, 1) alone, in other colours (a console that
+  // sends a terminal only the colours that change then sends its real
+  // ones), then the whole screen.
+  ASSERT_EQ(c.cellWrites.size(), 2u);
+  EXPECT_TRUE(sameRect(c.cellWrites[0], SMALL_RECT{0, 0, 0, 0}));
+  EXPECT_TRUE(sameRect(c.cellWrites[1], SMALL_RECT{0, 0, 79, 24}));
+  EXPECT_EQ(c.cellAt(1, 1).Attributes, 0x1F);
   screen.at(10, 3).ch = '7';
   screen.at(12, 80).ch = '8';
   t.present(screen);
-  ASSERT_EQ(c.cellWrites.size(), 2u);
-  EXPECT_TRUE(sameRect(c.cellWrites[1], SMALL_RECT{0, 9, 79, 11}));
+  ASSERT_EQ(c.cellWrites.size(), 3u);
+  EXPECT_TRUE(sameRect(c.cellWrites[2], SMALL_RECT{0, 9, 79, 11}));
   EXPECT_EQ(c.cellAt(12, 80).Char.UnicodeChar, L'8');
   t.present(screen);
-  EXPECT_EQ(c.cellWrites.size(), 2u) << "nothing changed";
+  EXPECT_EQ(c.cellWrites.size(), 3u) << "nothing changed";
 }
 
 TEST(ConsoleCells, BlinkingCellsShowOnlyTheirBackgroundEveryOtherQuarterSecond) {

@@ -71,6 +71,8 @@ class FakeConsole final : public wincon::ConsoleApi {
   std::vector<DWORD> waits;                   // the timeout of each wait
   std::vector<std::wstring> userTextAtWaits;  // what the user's buffer had been sent by then
   int wakes = 0;
+  // A buffer other than the user's was made active with its cursor visible.
+  bool ownBufferShownWithCursor = false;
 
   Buffer& user() { return buffers.at(user_); }
   Buffer& shown() { return buffers.at(active); }
@@ -108,6 +110,7 @@ class FakeConsole final : public wincon::ConsoleApi {
   void closeBuffer(HANDLE buffer) override { buffers.at(buffer).open = false; }
   bool setActiveBuffer(HANDLE buffer) override {
     if (!buffers.at(buffer).open) return false;
+    if (buffer != user_ && buffers.at(buffer).cursor.bVisible) ownBufferShownWithCursor = true;
     active = buffer;
     return true;
   }
