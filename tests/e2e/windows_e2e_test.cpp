@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The help, about and finish windows in a real pseudo-terminal over the input
-// phase: each window cell for cell, characters and colours, and the screen
-// as it was once the window has closed.
+// phase, one table of them: each window cell for cell, characters and
+// colours, and the screen as it was once the window has closed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,45 +23,56 @@ bool isCreditRow(int row, int) {
   return false;
 }
 
-TEST(WindowsOnATerminal, HelpOverTheInputPhaseAndBack) {
-  PtyProgram program;
-  ASSERT_TRUE(waitsForEntry(program));
-  const Screen under = modelOf(program);
-  ASSERT_TRUE(opens(program, keys::F1, kInputHelpText));
-  EXPECT_EQ(differences(modelOf(program), test::withWindow(under, test::inputHelp())), "")
-      << program.dump() << program.screen().dumpAttrs();
-  ASSERT_TRUE(closes(program, keys::Esc, kInputHelpText));
-  EXPECT_EQ(differences(modelOf(program), under), "") << program.dump();
+// A window opened over the input phase by its key, and closed again.
+struct WindowCase {
+  const char* name;
+  std::string_view openKey;
+  std::string_view shownText;  // a text that tells the window is open
+  Screen (*expected)(const Screen& under);
+  std::string_view closeKey;
+  // Rows whose wording is free (the about screen's credits), checked apart.
+  bool (*freeCell)(int row, int col);
+};
+
+Screen withHelp(const Screen& under) {
+  return test::withWindow(under, test::inputHelp());
+}
+Screen withAbout(const Screen& under) {
+  return test::withWindow(under, test::aboutWindow());
+}
+Screen withFinishMenu(const Screen& under) {
+  return test::withMenuBar(test::withWindow(under, test::finishMenu()), 11);
 }
 
-TEST(WindowsOnATerminal, AboutOverTheInputPhaseAndBackByItsOwnKey) {
+class WindowOverTheInputPhase : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowOverTheInputPhase, IsCellExactAndLeavesTheScreenAsItWas) {
+  const WindowCase& c = GetParam();
   PtyProgram program;
   ASSERT_TRUE(waitsForEntry(program));
   const Screen under = modelOf(program);
-  ASSERT_TRUE(opens(program, keys::F5, kAboutText));
+  ASSERT_TRUE(opens(program, c.openKey, c.shownText));
   const Screen shown = modelOf(program);
-  EXPECT_EQ(differences(shown, test::withWindow(under, test::aboutWindow()), isCreditRow), "")
+  EXPECT_EQ(differences(shown, c.expected(under), c.freeCell), "")
       << program.dump() << program.screen().dumpAttrs();
-  for (int row : test::kCreditRows) {
-    EXPECT_EQ(test::creditRowFault(shown, row), "") << row << "\n" << program.dump();
+  if (c.freeCell != nullptr) {
+    for (int row : test::kCreditRows) {
+      EXPECT_EQ(test::creditRowFault(shown, row), "") << row << "\n" << program.dump();
+    }
   }
-  // F5 is an ordinary key while its own screen is open.
-  ASSERT_TRUE(closes(program, keys::F5, kAboutText));
-  EXPECT_EQ(differences(modelOf(program), under), "") << program.dump();
-}
-
-TEST(WindowsOnATerminal, FinishMenuOverTheInputPhaseAndBack) {
-  PtyProgram program;
-  ASSERT_TRUE(waitsForEntry(program));
-  const Screen under = modelOf(program);
-  ASSERT_TRUE(opens(program, keys::F10, kRepeatItem));
-  const Screen expected = test::withMenuBar(test::withWindow(under, test::finishMenu()), 11);
-  EXPECT_EQ(differences(modelOf(program), expected), "")
-      << program.dump() << program.screen().dumpAttrs();
-  ASSERT_TRUE(closes(program, keys::Esc, kRepeatItem));
+  ASSERT_TRUE(closes(program, c.closeKey, c.shownText));
   EXPECT_EQ(differences(modelOf(program), under), "") << program.dump();
   EXPECT_TRUE(program.running());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowOverTheInputPhase,
+    ::testing::Values(WindowCase{"Help", keys::F1, kInputHelpText, withHelp, keys::Esc, nullptr},
+                      // F5 is an ordinary key while its own screen is open.
+                      WindowCase{"About", keys::F5, kAboutText, withAbout, keys::F5, isCreditRow},
+                      WindowCase{"FinishMenu", keys::F10, kRepeatItem, withFinishMenu, keys::Esc,
+                                 nullptr}),
+    test::CaseName());
 
 struct KeyForm {
   const char* name;
