@@ -257,7 +257,7 @@ void startToFirstFrame(const Expected& expected) {
     const auto shown = readUntilShown(w, expected.firstScreen, Ms(5000));
     if (!shown) return cannotMeasure("start to first frame", "the first screen did not appear");
     ours.push_back(msBetween(w.child.started(), *shown));
-    WatchedProgram yardstick{PtyChild(BARE_CURSES_BINARY, frameFile.c_str())};
+    WatchedProgram yardstick(BARE_CURSES_BINARY, frameFile.c_str());
     const auto drawn = readUntilShown(yardstick, expected.firstScreen, Ms(5000));
     if (!drawn)
       return cannotMeasure("start to first frame", "the bare curses program drew no frame");
@@ -274,6 +274,43 @@ void startToFirstFrame(const Expected& expected) {
       "  start-up ratio, ours to bare curses (medians): %.2f; the bare program's peak "
       "memory VmHWM %ld kB\n",
       ours[kRuns / 2] / bare[kRuns / 2], bareHwm);
+}
+
+// A terminal that names itself only by its answer to XTVERSION (xterm over
+// ssh, without XTERM_VERSION), a few milliseconds away: the first screen's
+// bytes and how often it was drawn. It is drawn once, in the 24-bit colours
+// the answer vouches for.
+void firstScreenNamedByItsAnswer() {
+  WatchedProgram w;
+  w.versionAnswer = "XTerm(379)";
+  w.answerDelay = Ms(8);
+  std::string out = w.take(Ms(2000));
+  for (std::string chunk; !(chunk = w.take(kQuiet)).empty();) out += chunk;
+  std::size_t screens = 0;
+  for (std::size_t at = out.find("\x1b[2J"); at != std::string::npos;
+       at = out.find("\x1b[2J", at + 1)) {
+    ++screens;
+  }
+  std::printf(
+      "  first screen of a terminal named only by its XTVERSION answer (XTerm(379), answers "
+      "8 ms late): %zu bytes end to end, drawn %zu time(s) (goal: once)\n",
+      out.size(), screens);
+}
+
+// A terminal that answers none of the questions still gets its first
+// screen at once: the wait for the answers is bounded.
+void mutedStartToFirstFrame(const Expected& expected) {
+  constexpr int kRuns = 10;
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) {
+    WatchedProgram w;
+    w.mute = true;
+    const auto shown = readUntilShown(w, expected.firstScreen, Ms(5000));
+    if (!shown) return cannotMeasure("start to first frame, mute", "no first screen");
+    times.push_back(msBetween(w.child.started(), *shown));
+  }
+  printSpread("start to first frame for a terminal that answers nothing (goal: at most 30 ms)",
+              times);
 }
 
 // First screen, the help opened and closed, the first values typed.
@@ -376,6 +413,8 @@ int main() {
   escLatency(expected, false);
   escLatency(expected, true);
   startToFirstFrame(expected);
+  mutedStartToFirstFrame(expected);
+  firstScreenNamedByItsAnswer();
   peakMemory(expected);
   finalPromptIdle(expected);
   pasteFlood(expected);

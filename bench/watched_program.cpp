@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "watched_program.h"
 
+#include <thread>
+
 #include "session.h"
 
 namespace magcircuit::bench {
@@ -14,12 +16,19 @@ std::string_view bytesOf(const Key& key) {
 std::string WatchedProgram::take(Ms wait) {
   std::string chunk = child.readFor(wait);
   screen.feed(chunk);
-  answer();
+  answer(chunk);
   return chunk;
 }
 
-void WatchedProgram::answer() {
-  if (const std::string answers = screen.takeAnswers(); !answers.empty()) child.send(answers);
+void WatchedProgram::answer(std::string_view fed) {
+  std::string answers = screen.takeAnswers();
+  // The name comes before the device attributes, asked after it.
+  if (!versionAnswer.empty() && fed.find("\x1b[>q") != std::string_view::npos) {
+    answers.insert(0, "\x1bP>|" + versionAnswer + "\x1b\\");
+  }
+  if (mute || answers.empty()) return;
+  if (answerDelay > Ms(0)) std::this_thread::sleep_for(answerDelay);
+  child.send(answers);
 }
 
 std::size_t WatchedProgram::settle(Ms quiet) {

@@ -23,13 +23,24 @@ inline constexpr Ms kQuiet{150};
 std::string_view bytesOf(const Key& key);
 
 struct WatchedProgram {
+  WatchedProgram() = default;
+  // Another binary (a yardstick) with one argument.
+  WatchedProgram(const char* binary, const char* argument) : child(binary, argument) {}
+
   PtyChild child;
   EmulatedScreen screen{ColorNaming::Cube256};
+  // A terminal that answers nothing at all.
+  bool mute = false;
+  // A terminal that names itself when asked (XTVERSION): "XTerm(379)".
+  std::string versionAnswer;
+  // How late the answers go back, as from a terminal a round trip away.
+  Ms answerDelay{0};
 
   // What comes within `wait` (one read's worth), shown and answered.
   std::string take(Ms wait);
-  // What the emulator answered since goes back to the program.
-  void answer();
+  // What the emulator answered to what it was fed (here `fed`) goes back
+  // to the program.
+  void answer(std::string_view fed = {});
   // Takes output until none has come for `quiet`; the bytes taken.
   std::size_t settle(Ms quiet = kQuiet);
   // Types the scripted session up to its last key, letting each key's

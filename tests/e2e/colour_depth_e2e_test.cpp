@@ -4,6 +4,7 @@
 // exactly; without the marker the same TERM gets the terminal's own sixteen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "e2e/program_screens.h"
@@ -73,6 +74,37 @@ TEST(ColourDepth, AnXtermOverSshNamedByItsVersionAnswerGetsTheVgaColours) {
     return p.rawOutput().find(kVgaBlueBackground) != std::string::npos;
   }));
   ASSERT_TRUE(p.settle());
+  EXPECT_TRUE(p.screen().rowAttrIs(4, 1, 80, kWhiteOnBlue)) << p.screen().dumpAttrs(4, 4);
+  EXPECT_EQ(p.rowText(kEntryRow, kEntryCol, kEntryCol + 1), std::string(kEntryMarker) + " ");
+}
+
+// The times a text stands in the bytes.
+std::size_t occurrences(std::string_view bytes, std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find(text); at != std::string_view::npos;
+       at = bytes.find(text, at + text.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// The first frame waits a moment for the answer that names the terminal
+// (here a few milliseconds away, as over ssh), so such an xterm gets the
+// first screen once, already in the VGA colours, instead of
+// a screen in its 256 colours cleared and drawn again.
+TEST(ColourDepth, AnXtermNamedOnlyByItsVersionAnswerGetsOneFirstScreenInVgaColours) {
+  PtyProgram p(RunOptions()
+                   .withTerm("xterm-256color")
+                   .withEnv("SSH_CONNECTION", "10.0.0.1 50022 10.0.0.2 22")
+                   .withVersionAnswer("XTerm(379)")
+                   .withReplyDelay(std::chrono::milliseconds(8)));
+  ASSERT_TRUE(waitsForEntry(p));
+  ASSERT_TRUE(p.settle());
+  const std::string& out = p.rawOutput();
+  EXPECT_EQ(occurrences(out, "F1-ПОМОЩЬ"), 1u) << "the first screen was drawn more than once";
+  EXPECT_EQ(occurrences(out, "\x1b[2J"), 1u) << "the screen was cleared more than once";
+  // Drawn once, and in the VGA colours.
+  EXPECT_NE(out.find(kVgaBlueBackground), std::string::npos);
   EXPECT_TRUE(p.screen().rowAttrIs(4, 1, 80, kWhiteOnBlue)) << p.screen().dumpAttrs(4, 4);
   EXPECT_EQ(p.rowText(kEntryRow, kEntryCol, kEntryCol + 1), std::string(kEntryMarker) + " ");
 }

@@ -38,12 +38,19 @@ constexpr auto kAnswersWaitAtStop = std::chrono::milliseconds(100);
 // with a drag still selects text in the terminals that report.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
-// Asked with the first frame, never waited for: whether the terminal speaks
-// the kitty keyboard protocol, knows synchronized output (DECRQM 2026),
-// takes 24-bit colours (XTGETTCAP RGB), and who it is (XTVERSION), fenced by
-// the primary device attributes, which every terminal answers, so that a
-// terminal that ignores the questions is known by that answer coming alone.
+// Asked before the first frame, which waits a moment for them (below):
+// whether the terminal speaks the kitty keyboard protocol, knows
+// synchronized output (DECRQM 2026), takes 24-bit colours (XTGETTCAP RGB),
+// and who it is (XTVERSION), fenced by the primary device attributes, which
+// every terminal answers, in order, so that a terminal that ignores the
+// questions is known by that answer coming alone.
 constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1bP+q524742\x1b\\\x1b[>q\x1b[c";
+// The first frame waits for the answers that settle how it is drawn (the
+// terminal's name, or else the device attributes, which come last), so that
+// a terminal named only by its answer gets the first screen once, in the
+// colours it keeps, not twice. A terminal that answers nothing still gets
+// it at once: the wait is bounded, counted from the questions.
+constexpr auto kFirstAnswersWait = std::chrono::milliseconds(20);
 // Synchronized output, which the frames are bracketed in where the terminal
 // knows it.
 constexpr int kSyncMode = 2026;
@@ -85,6 +92,7 @@ struct TtyTerminal::State {
   void sleepUntil(TimePoint until);
   void ringDueBell(TimePoint now);
   void awaitAnswers(Clock::duration longest);
+  void awaitFirstAnswers();
 
   const TerminalProfile profile;
   const int in = STDIN_FILENO;
@@ -97,6 +105,9 @@ struct TtyTerminal::State {
   HeldKeys keys;  // decoded, not yet taken
   bool restored = false;
   bool kittyKeys = false;  // the kitty keyboard protocol's first level is pushed
+  // Until when the first frame waits for the answers to the first questions;
+  // nullopt once they have come, the wait is over, or nothing was asked.
+  std::optional<TimePoint> firstAnswersDue;
   // Not paced by answers on the Linux console, which is local and asked nothing.
   FramePacer frames{output, renderer, !profile.linuxConsole()};
 };
@@ -115,7 +126,15 @@ void TtyTerminal::State::takeOver() {
   takeover.enter();
   takeover.addSetup(beeper.bellSetup(), beeper.bellReset());
   if (profile.mouseReporting()) takeover.addSetup(kMouseOn, kMouseOff);
-  if (!profile.linuxConsole()) frames.ask(kQueries);
+  if (!profile.linuxConsole()) {
+    frames.ask(kQueries);
+    firstAnswersDue = Clock::now() + kFirstAnswersWait;
+  }
+}
+
+void TtyTerminal::State::awaitFirstAnswers() {
+  while (firstAnswersDue && Clock::now() < *firstAnswersDue) waitOnce(*firstAnswersDue);
+  firstAnswersDue.reset();
 }
 
 // The terminal named itself: it may be one that repeats any character, or
@@ -161,8 +180,10 @@ void TtyTerminal::State::takeReports() {
         break;
       case TerminalReport::Kind::Version:
         terminalNamed(report.text);
+        firstAnswersDue.reset();
         break;
       case TerminalReport::Kind::DeviceAttributes:
+        firstAnswersDue.reset();
         break;
     }
   }
@@ -376,6 +397,7 @@ int TtyTerminal::takeEndingSignal() {
 
 void TtyTerminal::present(const Screen& screen) {
   if (!state_->takeover.active()) return;
+  state_->awaitFirstAnswers();
   state_->frames.offer(screen);
 }
 

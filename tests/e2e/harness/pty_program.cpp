@@ -22,7 +22,8 @@
 namespace magcircuit::e2e {
 
 PtyProgram::PtyProgram(const RunOptions& options)
-    : screen_(std::make_unique<TermScreen>(options.cols, options.rows)) {
+    : screen_(std::make_unique<TermScreen>(options.cols, options.rows)),
+      replyDelay_(options.replyDelay) {
   if (options.quirks.any()) screen_->setQuirks(options.quirks);
   try {
     start(options);
@@ -180,7 +181,7 @@ void PtyProgram::feedAndReply(std::string_view chunk) {
   const auto readAt = std::chrono::steady_clock::now();
   if (lineRate_ <= 0) {
     screen_->feed(chunk);
-    queueReplies(readAt);
+    queueReplies(readAt + replyDelay_);
   }
   while (lineRate_ > 0 && !chunk.empty()) {
     // Every question the program asks ends in 'n' or 'c'; a piece cut after

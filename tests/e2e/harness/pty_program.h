@@ -119,6 +119,7 @@ class PtyProgram {
   std::unique_ptr<TermScreen> screen_;
   std::string raw_;
   bool holdReplies_ = false;
+  std::chrono::steady_clock::duration replyDelay_{};  // RunOptions::replyDelay
   struct DueReply {
     std::chrono::steady_clock::time_point at;
     std::string bytes;

@@ -2,6 +2,7 @@
 #pragma once
 // What a child is started with: the program, its arguments, the terminal's
 // size and name, and its environment.
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -33,6 +34,9 @@ struct RunOptions {
   bool captureStderr = false;
   // How the emulated terminal differs from the emulator library.
   EmulatorQuirks quirks;
+  // How long after the output is read its questions are answered, as by a
+  // terminal a round trip away (over ssh).
+  std::chrono::milliseconds replyDelay{0};
 
   // Chained setters, e.g. RunOptions().withTerm("xterm").withSize(100, 30)
   // (designated initialisers with fields left out draw compiler warnings).
@@ -63,6 +67,10 @@ struct RunOptions {
   }
   RunOptions& withVersionAnswer(std::string answer) {
     quirks.versionAnswer = std::move(answer);
+    return *this;
+  }
+  RunOptions& withReplyDelay(std::chrono::milliseconds delay) {
+    replyDelay = delay;
     return *this;
   }
   RunOptions& withStderrCaptured() {
