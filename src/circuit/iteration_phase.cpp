@@ -46,6 +46,7 @@ bool enterFlux(Program& p, int i) {
         rejectWrongSign(p, i, Reentry::Flux);
         break;
     }
+    logFluxRefused(p, i, c.BranchVoltage[i], p.state.EnteredValue);
   }
 }
 

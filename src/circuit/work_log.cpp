@@ -56,6 +56,13 @@ std::vector<std::string> iterationTableLines(const Screen& screen) {
   return lines;
 }
 
+// The last flux typed into branch i of the row being filled replaces the
+// one typed before it.
+void noteTyped(RunLog& log, const TypedFlux& typed) {
+  std::erase_if(log.typedInRow, [&](const TypedFlux& t) { return t.branch == typed.branch; });
+  log.typedInRow.push_back(typed);
+}
+
 Screen shownScreen(const Program& p) {
   return screenBeneathWindows(p.con.screen(), p.windows);
 }
@@ -78,6 +85,7 @@ void logInputComplete(Program& p) {
   log.calculations.push_back(std::move(calculation));
   log.onScreen = true;
   log.pendingRow = TableRowValues{};
+  log.typedInRow.clear();
   log.notify();
 }
 
@@ -86,6 +94,11 @@ void logBranchTaken(Program& p, int i, float voltage, float typedFlux) {
   branch.voltage = voltage;
   branch.flux = typedFlux;
   branch.fluxWebers = p.calc.Flux[i];
+  noteTyped(p.log, TypedFlux{i, voltage, typedFlux, false});
+}
+
+void logFluxRefused(Program& p, int i, float voltage, float typedFlux) {
+  noteTyped(p.log, TypedFlux{i, voltage, typedFlux, true});
 }
 
 void logRowComplete(Program& p, int n) {
@@ -103,6 +116,7 @@ void logRowComplete(Program& p, int n) {
   }
   calculation->rows.push_back(row);
   p.log.pendingRow = TableRowValues{};
+  p.log.typedInRow.clear();
   logTablesAsShown(p);
   p.log.notify();
 }
@@ -125,6 +139,7 @@ void logCalculationEnded(Program& p, CalculationState how) {
       branch.error = c.PrevBranchError[j];
     }
     calculation->resultRow = result;
+    calculation->unfinishedRow = p.log.typedInRow;
   }
   calculation->endLine = lineOf(shownScreen(p), kStatusRow);
   logTablesAsShown(p);

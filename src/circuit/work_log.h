@@ -13,6 +13,8 @@ void logInputComplete(Program& p);
 // Branch i of the row being filled has its flux: the voltage the row shows
 // and the flux as typed (x 1000).
 void logBranchTaken(Program& p, int i, float voltage, float typedFlux);
+// A check refused the flux typed for branch i of the row being filled.
+void logFluxRefused(Program& p, int i, float voltage, float typedFlux);
 // All three branches of table row n are in; from row 2 on the errors of its
 // step are in BranchError.
 void logRowComplete(Program& p, int n);

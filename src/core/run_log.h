@@ -29,6 +29,15 @@ struct TableRowValues {
   float nodeVoltage = 0;                      // rows 2 to 8: the node voltage of the row's step
 };
 
+// A flux typed into the row being filled and confirmed with Enter: taken,
+// or refused by a check (0, or of the wrong sign) and asked for again.
+struct TypedFlux {
+  int branch = 0;      // 1..3
+  float voltage = 0;   // Um as the row showed it
+  float flux = 0;      // flux x 1000 as typed
+  bool refused = false;
+};
+
 enum class CalculationState {
   Running,          // still on the screen, not ended
   EndedBySpace,     // the student ended it; the result row is shown
@@ -46,7 +55,10 @@ struct CalculationLog {
   std::array<float, 4> mmf{};               // IW of branches 1..3 as typed
   std::array<float, 4> gap{};               // Rm0 / 100000 of branches 1..3 as typed
   std::vector<TableRowValues> rows;         // completed rows, row 1 first
-  std::optional<TableRowValues> resultRow;  // after the student's end
+  std::optional<TableRowValues> resultRow;  // after the student's end, as the screen shows it
+  // After the student's end: what was typed into the row left unfinished,
+  // branch by branch; the result leaves it out.
+  std::vector<TypedFlux> unfinishedRow;
   CalculationState state = CalculationState::Running;
   // Code page 866 lines as the screen showed them, trailing blanks cut: the
   // input table when it was complete, the iteration table as it was last
@@ -67,6 +79,8 @@ struct RunLog {
   // they complete.
   std::array<float, 4> typedGap{};
   TableRowValues pendingRow{};
+  // The last flux typed into each branch of that row, taken or refused.
+  std::vector<TypedFlux> typedInRow;
 
   // Called after every completed row and every change of a calculation's state.
   std::function<void(const RunLog&)> changed;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include "circuit/cell_texts.h"
 #include "report/number_texts.h"
 
 namespace magcircuit {
@@ -16,33 +18,88 @@ bool finished(CalculationState state) {
 }
 
 // printf's numbers: the program leaves LC_NUMERIC as "C", so the point is a dot.
-std::string printed(const char* format, double value) {
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, format, value);
-  return std::string(text, static_cast<std::size_t>(n));
+std::string printed(const char* format, int decimals, double value) {
+  char text[400];
+  const int n = std::snprintf(text, sizeof text, format, decimals, value);
+  return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof text} - 1)));
 }
 
-// A flux in webers is the typed flux over 1000 in single precision, and a
-// sum of them carries their rounding in its last digits: six significant
-// digits say all they know.
-std::string residualText(double webers) {
-  return printed("%.6g", webers) + " Вб = " + printed("%.6g", 1000 * webers) + " мВб";
+std::string trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
-std::string howEnded(CalculationState end) {
-  switch (end) {
-    case CalculationState::EndedBySpace:
-      return "пробел (студент счел все погрешности меньше 5 %)";
-    case CalculationState::Diverged:
-      return "процесс расходится (погрешности 9 раз не уменьшились)";
-    case CalculationState::RowLimit:
-      return "слишком много итераций (заполнена последняя строка таблицы)";
-    default:
-      return "";
+// A table cell's text without its blanks; a value too big for every
+// format as a whole number, not in the overflow's exponent form.
+std::string cellValue(const std::string& cell, double value) {
+  if (cell.find('%') != std::string::npos) return printed("%.*f", 0, value);
+  return trimmed(cell);
+}
+
+// The voltages of the result row (and of the last step) as the highlighted
+// row shows them, and a row's own voltages as that row showed them.
+std::string stepVoltageText(float voltage) {
+  return cellValue(resultVoltageText(voltage), voltage) + " А";
+}
+std::string rowVoltageText(float voltage) {
+  return cellValue(shownVoltageText(voltage), voltage) + " А";
+}
+std::string typedFluxText(float typed) {
+  return shortestText(typed) + " мВб";
+}
+
+std::string criterionText(const CalculationResult& result) {
+  return std::string("критерий 5 %: ") + (result.criterionMet() ? "выполнен" : "не выполнен") +
+         ", наибольшая погрешность " + threeDigitsText(result.largestError) + " %";
+}
+
+std::string howItWentWrong(CalculationState end) {
+  if (end == CalculationState::Diverged) {
+    return "Расчет не сошелся: процесс расходится (погрешности 9 раз не уменьшились)";
+  }
+  return "Строки кончились: заполнена последняя строка таблицы (слишком много итераций)";
+}
+
+void appendUnfinished(const CalculationResult& result, std::vector<std::string>& lines) {
+  if (result.unfinished.empty()) return;
+  lines.push_back("Введено в незаконченной строке " + std::to_string(result.row + 1) +
+                  " (в результат не входит):");
+  for (const TypedFlux& typed : result.unfinished) {
+    const std::string n = std::to_string(typed.branch);
+    std::string line = "  Ф" + n + " = " + typedFluxText(typed.flux);
+    if (typed.refused) {
+      line += typed.flux == 0 ? " (отвергнуто: поток 0)" : " (отвергнуто: знак не тот, что у Um)";
+    } else {
+      line += " (принято)";
+    }
+    lines.push_back(line);
+  }
+}
+
+void appendResidual(const CalculationResult& result, std::vector<std::string>& lines) {
+  lines.push_back("Невязка узлового уравнения, строка " + std::to_string(result.row) +
+                  ": Ф1 + Ф2 + Ф3 = " + threeDigitsText(1000 * result.residual) + " мВб");
+  if (result.residualPercent) {
+    lines.push_back("Невязка в процентах от наибольшего |Ф|: " +
+                    threeDigitsText(*result.residualPercent) + " %");
   }
 }
 
 }  // namespace
+
+std::string threeDigitsText(double value) {
+  if (value == 0) return "0";
+  if (!std::isfinite(value)) return printed("%.*f", 0, value);
+  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  std::string text = printed("%.*f", std::max(0, 2 - magnitude), value);
+  // Rounding may carry into a new leading digit (0.09996 as "0.1000"): one
+  // decimal fewer then.
+  if (magnitude < 2 && std::fabs(std::strtod(text.c_str(), nullptr)) >= std::pow(10.0, magnitude + 1)) {
+    text = printed("%.*f", std::max(0, 1 - magnitude), value);
+  }
+  return text;
+}
 
 std::string_view endText(CalculationState state) {
   switch (state) {
@@ -62,52 +119,56 @@ std::optional<CalculationResult> calculationResult(const CalculationLog& calcula
   const TableRowValues& last = calculation.rows.back();
   CalculationResult result;
   result.end = calculation.state;
-  // The voltages of the last complete row came from the step of the row
-  // before it; the result row's from the last complete row's own step.
-  const TableRowValues* shown = &last;
-  if (calculation.resultRow) {
-    shown = &*calculation.resultRow;
-    result.highlighted = true;
-    result.nodeVoltage = calculation.resultRow->nodeVoltage;
-  } else if (calculation.rows.size() >= 2) {
-    result.nodeVoltage = calculation.rows[calculation.rows.size() - 2].nodeVoltage;
-  }
-  result.row = shown->number;
-  result.lastRow = last.number;
-  double largest = 0;
+  result.row = last.number;
+  result.nodeVoltage = last.nodeVoltage;
+  double largestFlux = 0;
   for (std::size_t i = 1; i <= 3; ++i) {
-    result.voltage[i] = shown->branches[i].voltage;
-    result.fluxWebers[i] = shown->branches[i].fluxWebers;
-    result.fluxTyped[i] = shown->branches[i].flux;
-    const double flux = last.branches[i].fluxWebers;
-    result.residual += flux;
-    largest = std::max(largest, std::fabs(flux));
+    const BranchRowValues& branch = last.branches[i];
+    result.rowVoltage[i] = branch.voltage;
+    result.fluxTyped[i] = branch.flux;
+    result.error[i] = branch.error;
+    result.voltage[i] = branch.nextVoltage;
+    result.largestError = std::max(result.largestError, std::fabs(branch.error));
+    result.residual += branch.fluxWebers;
+    largestFlux = std::max(largestFlux, std::fabs(static_cast<double>(branch.fluxWebers)));
   }
-  if (largest > 0) result.residualPercent = 100 * std::fabs(result.residual) / largest;
+  if (largestFlux > 0) result.residualPercent = 100 * std::fabs(result.residual) / largestFlux;
+  if (result.isResult()) result.unfinished = calculation.unfinishedRow;
   return result;
 }
 
-// Every line fits the 80 columns of the terminal the record is left on.
 std::vector<std::string> resultStatements(const CalculationResult& result) {
   std::vector<std::string> lines;
-  lines.push_back("Результат по строке " + std::to_string(result.row) + " (" +
-                  (result.highlighted ? "выделенная строка результата" : "последняя строка") +
-                  ", отмечена ◄)");
-  lines.push_back("Окончание: " + howEnded(result.end));
-  lines.push_back("Магнитное напряжение между узлами Uab = " + shortestText(result.nodeVoltage) +
-                  " А");
-  for (std::size_t i = 1; i <= 3; ++i) {
-    const std::string n = std::to_string(i);
-    lines.push_back("Ветвь " + n + ": Um" + n + " = " + shortestText(result.voltage[i]) + " А, Ф" +
-                    n + " = " + printed("%.6g", result.fluxWebers[i]) + " Вб (" +
-                    shortestText(result.fluxTyped[i]) + " мВб, как введено)");
+  const std::string row = std::to_string(result.row);
+  if (result.isResult()) {
+    lines.push_back("Результат по строке " + row + " (выделенная строка результата, отмечена ◄)");
+    lines.push_back("Окончание: пробел; " + criterionText(result));
+    lines.push_back("Магнитное напряжение между узлами Uab = " +
+                    stepVoltageText(result.nodeVoltage));
+    for (std::size_t i = 1; i <= 3; ++i) {
+      const std::string n = std::to_string(i);
+      lines.push_back("Ветвь " + n + ": Um" + n + " = " + stepVoltageText(result.voltage[i]) +
+                      ", Ф" + n + " = " + typedFluxText(result.fluxTyped[i]));
+    }
+  } else {
+    lines.push_back(howItWentWrong(result.end));
+    lines.push_back("Результата нет. Последние значения, строка " + row + " (отмечена ◄):");
+    lines.push_back("Строка " + row + ": " + criterionText(result));
+    for (std::size_t i = 1; i <= 3; ++i) {
+      const std::string n = std::to_string(i);
+      lines.push_back("Ветвь " + n + ": Um" + n + " = " + rowVoltageText(result.rowVoltage[i]) +
+                      ", Ф" + n + " = " + typedFluxText(result.fluxTyped[i]));
+    }
+    lines.push_back("Напряжения, вычисленные по строке " + row +
+                    " (от них отсчитаны ее погрешности):");
+    std::string step = "  Uab = " + stepVoltageText(result.nodeVoltage);
+    for (std::size_t i = 1; i <= 3; ++i) {
+      step += ", Um" + std::to_string(i) + " = " + stepVoltageText(result.voltage[i]);
+    }
+    lines.push_back(step);
   }
-  lines.push_back("Невязка узлового уравнения, строка " + std::to_string(result.lastRow) +
-                  ": Ф1 + Ф2 + Ф3 = " + residualText(result.residual));
-  if (result.residualPercent) {
-    lines.push_back("Невязка в процентах от наибольшего |Ф|: " +
-                    printed("%.2f", *result.residualPercent) + " %");
-  }
+  appendResidual(result, lines);
+  appendUnfinished(result, lines);
   return lines;
 }
 

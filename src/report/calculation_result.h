@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What a finished calculation found, stated as a lab report states it: the
-// row the result comes from, how the calculation ended, the node voltage,
-// each branch's magnetic voltage and flux with their units, and how well the
-// fluxes of the last complete row satisfy the node equation.
+// last complete table row with its own fluxes, the voltages and the node
+// voltage its step computed, how the calculation ended and whether the 5 %
+// criterion holds, how well the row's fluxes satisfy the node equation, and
+// what was typed into a row the student left unfinished. Only an end by
+// Space is a result; a calculation that diverged or ran out of rows has
+// last values.
 #include <array>
 #include <optional>
 #include <string>
@@ -14,21 +17,32 @@
 
 namespace magcircuit {
 
+// The bound of the criterion the student is told to end by: every error
+// of a row below it.
+inline constexpr float kCriterionPercent = 5;
+
 struct CalculationResult {
-  // The table row the values are taken from: the highlighted result row
-  // after Space, else the last complete row as the table shows it.
-  int row = 0;
-  bool highlighted = false;
   CalculationState end = CalculationState::Running;
-  float nodeVoltage = 0;              // A: the node voltage the row's voltages follow from
-  std::array<float, 4> voltage{};     // Um of branches 1..3, A
-  std::array<float, 4> fluxWebers{};  // Wb
-  std::array<float, 4> fluxTyped{};   // Wb x 1000 (mWb), as the student typed it
-  int lastRow = 0;                    // the last complete row
-  // Node equation over the fluxes of the last complete row: their sum, Wb,
-  // and that sum as a percentage of the largest |flux| (none when all are 0).
+  // The last complete table row: the one the screen highlights after
+  // Space, the last one shown after the other ends.
+  int row = 0;
+  std::array<float, 4> rowVoltage{};  // Um of branches 1..3 as the row showed it, A
+  std::array<float, 4> fluxTyped{};   // the row's fluxes x 1000 as typed (mWb)
+  std::array<float, 4> error{};       // the row's errors, percent
+  // What the row's step computed: the node voltage and each branch's new
+  // voltage, against which the row's errors are measured.
+  float nodeVoltage = 0;
+  std::array<float, 4> voltage{};
+  float largestError = 0;  // percent, of |error|
+  // Node equation over the row's fluxes: their sum, Wb, and that sum as a
+  // percentage of the largest |flux| (none when all are 0).
   double residual = 0;
   std::optional<double> residualPercent;
+  // After Space: the fluxes typed into the next row before it was complete.
+  std::vector<TypedFlux> unfinished;
+
+  bool isResult() const { return end == CalculationState::EndedBySpace; }
+  bool criterionMet() const { return largestError < kCriterionPercent; }
 };
 
 // A calculation ended by Space, divergence or the row limit; none for one
@@ -39,7 +53,14 @@ std::optional<CalculationResult> calculationResult(const CalculationLog& calcula
 // "процесс расходится", "слишком много итераций"); empty while it has not.
 std::string_view endText(CalculationState state);
 
-// The result as lines of plain UTF-8 text, one statement a line.
+// The result as lines of plain UTF-8 text, one statement a line, each
+// within 80 columns. Voltages as the table's formats show them, fluxes as
+// typed, percentages and the residual to three significant digits; never
+// an exponent.
 std::vector<std::string> resultStatements(const CalculationResult& result);
+
+// A percentage or a small quantity to three significant digits in fixed
+// notation ("603", "4.70", "0.0150"); a whole number from 100 on.
+std::string threeDigitsText(double value);
 
 }  // namespace magcircuit

@@ -22,11 +22,13 @@ constexpr std::string_view kStyle =
     "th{background:#eee;text-align:center}"
     "tr.result td{background:#ddd;font-weight:bold}"
     "td.mark{border:none;text-align:left}"
+    // The status line's letter-spaced texts keep their word gaps.
+    "p.end{white-space:pre-wrap;font-family:monospace}"
     "ul.result{padding-left:1.2em}"
     "figure{margin:0.5em 0}svg.chart{width:100%;max-width:170mm;height:auto}"
     "table,figure,ul{break-inside:avoid}"
     // A calculation a page where it fits: the charts print smaller.
-    "@media print{section+section{break-before:page}svg.chart{max-width:115mm}}";
+    "@media print{section+section{break-before:page}svg.chart{max-width:120mm}}";
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -51,15 +53,18 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
+std::string trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 // The text of screen columns first..last (from 1) of a code page 866 line,
 // without the blanks around it.
 std::string cellText(const std::string& line, int first, int last) {
   if (static_cast<int>(line.size()) < first) return {};
-  std::string text = utf8(
-      line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
-  text.erase(0, text.find_first_not_of(' '));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  return trimmed(utf8(
+      line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1))));
 }
 
 std::string cell(std::string_view tag, const std::string& text) {
@@ -84,12 +89,14 @@ std::string inputTable(const CalculationLog& calculation) {
 
 // The iteration table's data rows as the screen showed them, the row the
 // result comes from marked.
-std::string iterationTable(const CalculationLog& calculation, int resultRow) {
+std::string iterationTable(const CalculationLog& calculation, int resultRow,
+                           std::string_view resultMark) {
   std::string out =
       "<table class=\"iteration\"><tr><th rowspan=\"2\">N п/п</th><th colspan=\"2\">Ветвь "
       "1</th><th colspan=\"2\">Ветвь 2</th><th colspan=\"2\">Ветвь 3</th><th "
       "colspan=\"3\">Погрешности</th></tr><tr>";
-  for (int i = 1; i <= 3; ++i) out += "<th>Um, А</th><th>Ф/1000, мВб</th>";
+  // The screen's head says Ф/1000 for a flux typed x 1000: its unit is mWb.
+  for (int i = 1; i <= 3; ++i) out += "<th>Um, А</th><th>Ф, мВб</th>";
   for (int i = 1; i <= 3; ++i) out += "<th>%</th>";
   out += "</tr>";
   const std::vector<std::string>& lines = calculation.tableLines;
@@ -105,7 +112,7 @@ std::string iterationTable(const CalculationLog& calculation, int resultRow) {
       out += cell("td", cellText(line, fluxCol(i) - 1, fluxCol(i) + 6));
     }
     for (int i = 1; i <= 3; ++i) out += cell("td", cellText(line, errorCol(i), errorCol(i) + 4));
-    if (n == resultRow) out += "<td class=\"mark\">◄ итог</td>";
+    if (n == resultRow) out += "<td class=\"mark\">◄ " + std::string(resultMark) + "</td>";
     out += "</tr>";
   }
   return out + "</table>";
@@ -122,12 +129,14 @@ std::string section(int number, const CalculationLog& calculation) {
   out += "<h3>Исходные данные</h3>" + inputTable(calculation);
   if (!calculation.tableLines.empty()) {
     out += "<h3>Последовательные приближения</h3>";
-    out += iterationTable(calculation, result ? result->row : 0);
+    out += iterationTable(calculation, result ? result->row : 0,
+                          result && result->isResult() ? "итог" : "последние значения");
   }
   if (!calculation.endLine.empty())
-    out += "<p class=\"end\">" + escaped(utf8(calculation.endLine)) + "</p>";
+    out += "<p class=\"end\">" + escaped(trimmed(utf8(calculation.endLine))) + "</p>";
   if (result) {
-    out += "<h3>Результат</h3><ul class=\"result\">";
+    out += result->isResult() ? "<h3>Результат</h3>" : "<h3>Последние значения (результата нет)</h3>";
+    out += "<ul class=\"result\">";
     for (const std::string& line : resultStatements(*result)) out += cell("li", line);
     out += "</ul>";
   }

@@ -6,16 +6,21 @@
 #include <cstdio>
 #include <string_view>
 
+#include "report/calculation_result.h"
+
 namespace magcircuit {
 namespace {
 
 // The picture's size and the plot area inside it, in SVG units (pixels).
 constexpr double kWidth = 640;
-constexpr double kHeight = 300;
-constexpr double kLeft = 80;
+constexpr double kHeight = 320;
+constexpr double kLeft = 90;
 constexpr double kRight = 610;
 constexpr double kTop = 20;
 constexpr double kBottom = 240;
+// Every text of a chart. A report prints its charts 120 mm wide, 640 units:
+// 16 units are 8.5 pt there, beside the tables' 9 pt.
+constexpr std::string_view kFontSize = "16";
 
 // How each branch is drawn: a dash pattern and a marker shape of its own,
 // and a colour that is only an aid.
@@ -44,12 +49,24 @@ std::string label(double value) {
   return std::string(text, static_cast<std::size_t>(n));
 }
 
+// A tick's label in fixed notation with the decimals its step needs
+// ("0.01", "1000000"), never an exponent.
+std::string tickLabel(double value, double step) {
+  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+  char text[400];
+  const int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof text} - 1)));
+}
+
 // The vertical axis: values from `bottom` to `top`, linear or logarithmic.
 struct Axis {
   bool logarithmic = false;
   double bottom = 0;
   double top = 1;
   std::vector<double> ticks;
+  double step = 1;  // linear: between ticks
+
+  std::string labelOf(double tick) const { return tickLabel(tick, logarithmic ? tick : step); }
 
   double y(double value) const {
     const double low = logarithmic ? std::log10(bottom) : bottom;
@@ -75,6 +92,7 @@ Axis linearAxis(double low, double high) {
   if (high - low == 0) high = 1;
   const double step = niceStep(high - low);
   Axis axis;
+  axis.step = step;
   axis.bottom = std::floor(low / step) * step;
   axis.top = std::ceil(high / step) * step;
   for (double t = axis.bottom; t <= axis.top + step / 2; t += step) {
@@ -89,7 +107,8 @@ Axis logAxis(double smallestPositive, double largest) {
   int low = smallestPositive > 0 ? static_cast<int>(std::floor(std::log10(smallestPositive))) : -1;
   low = std::min(low, -1);
   int high = largest > 0 ? static_cast<int>(std::ceil(std::log10(largest))) : 1;
-  high = std::max(high, low + 2);
+  // At least two decades, and up to 10 % at least, so the 5 % level shows.
+  high = std::max({high, low + 2, 1});
   Axis axis;
   axis.logarithmic = true;
   axis.bottom = std::pow(10.0, low);
@@ -129,7 +148,8 @@ std::string lineStyle(const BranchStyle& style) {
 // The axes with their ticks, labels and units, and the plot's mapping for
 // whoever reads the picture back.
 std::string axesOf(const Axis& axis, const std::vector<ChartRow>& rows, std::string_view unit) {
-  std::string out = "<g class=\"axes\" font-size=\"11\" font-family=\"sans-serif\">";
+  std::string out = "<g class=\"axes\" font-size=\"" + std::string(kFontSize) +
+                    "\" font-family=\"sans-serif\">";
   out += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kBottom) + "\" x2=\"" +
          number(kRight) + "\" y2=\"" + number(kBottom) + "\" stroke=\"black\"/>";
   out += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kTop) + "\" x2=\"" + number(kLeft) +
@@ -138,42 +158,43 @@ std::string axesOf(const Axis& axis, const std::vector<ChartRow>& rows, std::str
     const double y = axis.y(tick);
     out += "<line x1=\"" + number(kLeft - 4) + "\" y1=\"" + number(y) + "\" x2=\"" +
            number(kRight) + "\" y2=\"" + number(y) + "\" stroke=\"#ccc\" stroke-width=\"0.5\"/>";
-    out += "<text x=\"" + number(kLeft - 7) + "\" y=\"" + number(y + 4) +
-           "\" text-anchor=\"end\">" + label(tick) + "</text>";
+    out += "<text x=\"" + number(kLeft - 7) + "\" y=\"" + number(y + 5) +
+           "\" text-anchor=\"end\">" + axis.labelOf(tick) + "</text>";
   }
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const double x = xOf(k, rows.size());
     out += "<line x1=\"" + number(x) + "\" y1=\"" + number(kBottom) + "\" x2=\"" + number(x) +
            "\" y2=\"" + number(kBottom + 4) + "\" stroke=\"black\"/>";
-    out += "<text x=\"" + number(x) + "\" y=\"" + number(kBottom + 16) +
+    out += "<text x=\"" + number(x) + "\" y=\"" + number(kBottom + 20) +
            "\" text-anchor=\"middle\">" + std::to_string(rows[k].number) + "</text>";
   }
-  out += "<text x=\"" + number((kLeft + kRight) / 2) + "\" y=\"" + number(kBottom + 32) +
+  out += "<text x=\"" + number((kLeft + kRight) / 2) + "\" y=\"" + number(kBottom + 42) +
          "\" text-anchor=\"middle\">строка таблицы</text>";
-  out += "<text x=\"14\" y=\"" + number((kTop + kBottom) / 2) +
-         "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " + number((kTop + kBottom) / 2) +
+  out += "<text x=\"18\" y=\"" + number((kTop + kBottom) / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " + number((kTop + kBottom) / 2) +
          ")\">" + std::string(unit) + "</text>";
   out += "</g>";
   return out;
 }
 
 std::string legendOf(bool zeroMarker) {
-  std::string out = "<g class=\"legend\" font-size=\"11\" font-family=\"sans-serif\">";
-  double x = kLeft + 10;
+  std::string out = "<g class=\"legend\" font-size=\"" + std::string(kFontSize) +
+                    "\" font-family=\"sans-serif\">";
+  double x = kLeft - 60;
   const double y = kHeight - 12;
   for (std::size_t i = 1; i <= 3; ++i) {
     const BranchStyle& style = kBranches[i];
     out += "<line x1=\"" + number(x) + "\" y1=\"" + number(y) + "\" x2=\"" + number(x + 36) +
            "\" y2=\"" + number(y) + "\"" + lineStyle(style) + "/>";
     out += markerAt(style.marker, x + 18, y, style.colour, false);
-    out += "<text x=\"" + number(x + 42) + "\" y=\"" + number(y + 4) + "\">" +
+    out += "<text x=\"" + number(x + 42) + "\" y=\"" + number(y + 5) + "\">" +
            std::string(style.name) + "</text>";
-    x += 120;
+    x += 125;
   }
   if (zeroMarker) {
     out += markerAt("circle", x + 18, y, "black", true);
-    out += "<text x=\"" + number(x + 28) + "\" y=\"" + number(y + 4) +
-           "\">0 % (на нижней границе)</text>";
+    out += "<text x=\"" + number(x + 28) + "\" y=\"" + number(y + 5) +
+           "\">0 % (нижняя граница)</text>";
   }
   out += "</g>";
   return out;
@@ -182,13 +203,26 @@ std::string legendOf(bool zeroMarker) {
 // The value of a branch in a row, none where the row has none.
 using ValueOf = std::optional<double> (*)(const ChartRow& row, std::size_t branch);
 
+// A dashed level across the plot, named at its right end ("5 %").
+std::string levelOf(const Axis& axis, double value, std::string_view name) {
+  const double y = axis.y(value);
+  return "<g class=\"criterion\" data-value=\"" + label(value) + "\" font-size=\"" +
+         std::string(kFontSize) + "\" font-family=\"sans-serif\"><line x1=\"" + number(kLeft) +
+         "\" y1=\"" + number(y) + "\" x2=\"" + number(kRight) + "\" y2=\"" + number(y) +
+         "\" stroke=\"black\" stroke-width=\"1\" stroke-dasharray=\"6 3\"/><text x=\"" +
+         number(kRight - 4) + "\" y=\"" + number(y - 5) + "\" text-anchor=\"end\">" +
+         std::string(name) + "</text></g>";
+}
+
 std::string chartOf(std::string_view kind, std::string_view title, std::string_view unit,
-                    const Axis& axis, const std::vector<ChartRow>& rows, ValueOf valueOf) {
+                    const Axis& axis, const std::vector<ChartRow>& rows, ValueOf valueOf,
+                    std::string_view extra = {}) {
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" data-chart=\"" +
                     std::string(kind) + "\" viewBox=\"0 0 " + number(kWidth) + " " +
                     number(kHeight) + "\" width=\"" + number(kWidth) + "\" height=\"" +
                     number(kHeight) + "\" role=\"img\"><title>" + std::string(title) + "</title>";
   out += axesOf(axis, rows, unit);
+  out += extra;
   bool anyZero = false;
   std::string markers;
   out += "<g class=\"plot\" data-scale=\"" + std::string(axis.logarithmic ? "log" : "linear") +
@@ -273,8 +307,10 @@ std::string errorChart(const std::vector<ChartRow>& rows) {
     }
   }
   if (!any) return {};
+  const Axis axis = logAxis(smallest, largest);
   return chartOf("error", "Погрешности ветвей |δ| по строкам таблицы (логарифмическая шкала)",
-                 "|δ|, %", logAxis(smallest, largest), rows, errorOf);
+                 "|δ|, %", axis, rows, errorOf,
+                 levelOf(axis, kCriterionPercent, "5 % (критерий окончания)"));
 }
 
 }  // namespace magcircuit

@@ -46,12 +46,48 @@ TEST(ErrorChart, AZeroErrorSitsAtTheFloorWithItsOwnMarker) {
       << svg;
   // Branch 1's second point is at the plot's bottom edge, y = 240.
   // Rows 2 and 3 of three; 26 % is log(260) / 4 of the way up the plot.
-  EXPECT_EQ(pointsOf(svg, 1), "345.00,107.18 610.00,240.00");
+  EXPECT_EQ(pointsOf(svg, 1), "350.00,107.18 610.00,240.00");
   EXPECT_EQ(count(svg, "fill=\"white\""), 2u) << "the zero's marker and its legend entry";
-  EXPECT_NE(svg.find("0 % (на нижней границе)"), std::string::npos);
+  EXPECT_NE(svg.find("0 % (нижняя граница)"), std::string::npos);
   // Without a zero there is neither.
   const std::string noZero = errorChart(rowsWith({{26, 44, 9}, {3, 2, 1}}));
   EXPECT_EQ(count(noZero, "fill=\"white\""), 0u);
+}
+
+// The y of the criterion's dashed level.
+std::string criterionY(const std::string& svg) {
+  const std::string open = "<g class=\"criterion\"";
+  const std::size_t group = svg.find(open);
+  if (group == std::string::npos) return {};
+  const std::size_t y1 = svg.find("y1=\"", group) + 4;
+  return svg.substr(y1, svg.find('"', y1) - y1);
+}
+
+TEST(ErrorChart, ShowsTheFivePercentLevelOnEveryScale) {
+  struct LevelCase {
+    std::initializer_list<std::array<float, 3>> errors;
+    const char* y;  // 240 - (log 5 - log bottom) / decades x 220
+  };
+  const LevelCase cases[] = {
+      // 0.1 % to 1000 %: four decades.
+      {{{26, 44, 9}, {0, 0.5f, 999}}, "146.56"},
+      // Errors all below 0.1 %: 0.01 % to 10 %, not to 1 % without the level.
+      {{{0.02f, 0.03f, 0.05f}}, "42.08"},
+      // 0.1 % to 1000000 %: seven decades.
+      {{{250000, 1, 1}}, "186.60"},
+  };
+  for (const LevelCase& c : cases) {
+    const std::string svg = errorChart(rowsWith(c.errors));
+    EXPECT_EQ(criterionY(svg), c.y) << svg;
+    EXPECT_NE(svg.find("5 % (критерий окончания)"), std::string::npos);
+    // The texts in fixed notation.
+    for (std::size_t at = svg.find("</text>"); at != std::string::npos;
+         at = svg.find("</text>", at + 1)) {
+      const std::string text = svg.substr(svg.rfind('>', at) + 1, at - svg.rfind('>', at) - 1);
+      EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+    }
+  }
+  EXPECT_EQ(criterionY(voltageChart(rowsWith({{1, 1, 1}}))), "") << "only the errors have it";
 }
 
 TEST(VoltageChart, TheAxisTakesInEveryVoltageAndZero) {
@@ -60,8 +96,8 @@ TEST(VoltageChart, TheAxisTakesInEveryVoltageAndZero) {
             std::string::npos)
       << svg;
   // 200 at the top, -150 three eighths above the bottom.
-  EXPECT_EQ(pointsOf(svg, 1), "80.00,20.00 610.00,20.00");
-  EXPECT_EQ(pointsOf(svg, 3), "80.00,212.50 610.00,212.50");
+  EXPECT_EQ(pointsOf(svg, 1), "90.00,20.00 610.00,20.00");
+  EXPECT_EQ(pointsOf(svg, 3), "90.00,212.50 610.00,212.50");
   // Dash and marker shape tell the branches apart.
   EXPECT_EQ(count(svg, "stroke-dasharray=\"8 4\""), 2u) << "branch 2's line and legend";
   EXPECT_EQ(count(svg, "stroke-dasharray=\"2 3\""), 2u) << "branch 3's line and legend";

@@ -132,20 +132,43 @@ TEST(WorkRecord, HoldsTheTablesAsTheScreenShowedThemAtTheEnd) {
       " ║  5  │     80│ .8     │       │        │       │        │     │     │     ║";
   const std::string resultRowFour =
       " ║  4  │  79.73│  0.85  │  7.013│  0.11  │ -96.81│ -0.94  │  2  │  2  │  1  ║";
+  // The voltages of the highlighted row, row 4's own fluxes as typed;
   // 0.848 + 0.110 - 0.943 = 0.015 mWb of 0.943.
   const std::vector<std::string> resultOfRowFour = {
       "Результат по строке 4 (выделенная строка результата, отмечена ◄)",
-      "Окончание: пробел (студент счел все погрешности меньше 5 %)",
-      "Магнитное напряжение между узлами Uab = 471.49445 А",
-      "Ветвь 1: Um1 = 79.72838 А, Ф1 = 0.000848 Вб (0.848 мВб, как введено)",
-      "Ветвь 2: Um2 = 7.013234 А, Ф2 = 0.00011 Вб (0.11 мВб, как введено)",
-      "Ветвь 3: Um3 = -96.807014 А, Ф3 = -0.000943 Вб (-0.943 мВб, как введено)",
-      "Невязка узлового уравнения, строка 4: Ф1 + Ф2 + Ф3 = 1.5e-05 Вб = 0.015 мВб",
+      "Окончание: пробел; критерий 5 %: выполнен, наибольшая погрешность 2.36 %",
+      "Магнитное напряжение между узлами Uab = 471.5 А",
+      "Ветвь 1: Um1 = 79.73 А, Ф1 = 0.848 мВб",
+      "Ветвь 2: Um2 = 7.013 А, Ф2 = 0.11 мВб",
+      "Ветвь 3: Um3 = -96.81 А, Ф3 = -0.943 мВб",
+      "Невязка узлового уравнения, строка 4: Ф1 + Ф2 + Ф3 = 0.0150 мВб",
       "Невязка в процентах от наибольшего |Ф|: 1.59 %",
   };
+  // The screen's result row shows the fluxes as they stand, a refused one
+  // too; the result keeps to row 4's and lists the typed ones apart.
+  const std::string resultRowFourRefused =
+      " ║  4  │  79.73│  0.00  │  7.013│  0.11  │ -96.81│ -0.94  │  2  │  2  │  1  ║";
+  std::vector<std::string> resultAfterRefusal = resultOfRowFour;
+  resultAfterRefusal.insert(resultAfterRefusal.end(),
+                            {"Введено в незаконченной строке 5 (в результат не входит):",
+                             "  Ф1 = 0 мВб (отвергнуто: поток 0)"});
+  const std::string resultRowFourTaken =
+      " ║  4  │  79.73│  0.81  │  7.013│ -0.10  │ -96.81│ -0.94  │  2  │  2  │  1  ║";
+  std::vector<std::string> resultAfterTwoTyped = resultOfRowFour;
+  resultAfterTwoTyped.insert(resultAfterTwoTyped.end(),
+                             {"Введено в незаконченной строке 5 (в результат не входит):",
+                              "  Ф1 = 0.81 мВб (принято)",
+                              "  Ф2 = -0.1 мВб (отвергнуто: знак не тот, что у Um)"});
   const RecordCase cases[] = {
       {"Space in row 5, Enter at the final prompt", Script{}.circuitThroughRow(4).text(" \r"),
        record(kCircuitInputTable, circuitRowsAnd({resultRowFour}), kEnded, resultOfRowFour)},
+      {"Space after a refused flux in row 5", Script{}.circuitThroughRow(4).values({"0"}).text(" \r"),
+       record(kCircuitInputTable, circuitRowsAnd({resultRowFourRefused}), kEnded,
+              resultAfterRefusal)},
+      {"Space after a taken and a refused flux in row 5",
+       Script{}.circuitThroughRow(4).values({".81", "-.1"}).text(" \r"),
+       record(kCircuitInputTable, circuitRowsAnd({resultRowFourTaken}), kEnded,
+              resultAfterTwoTyped)},
       // The text typed at the final prompt covers the start of the message
       // on the screen; the record keeps the message.
       {"Space in row 5, typed text at the final prompt",
@@ -185,38 +208,52 @@ TEST(WorkRecord, EndsOfTheCalculationLeaveTheirMessage) {
   struct EndCase {
     const char* what;
     Script script;
-    int rows;
     std::string endLine;
-    std::string endStatement;
-    std::string voltageTwo;  // all digits of the cell's 110
+    std::string named;  // what the end is called: no result
+    std::string step;   // the voltages row 8's step computed
   };
   const EndCase cases[] = {
-      {"divergence after row 8", Script{}.divergesInRowEight(), 8, divergence,
-       "Окончание: процесс расходится (погрешности 9 раз не уменьшились)", "109.736946"},
-      {"too many iterations", Script{}.runsOutOfRows(), 8, rowLimit,
-       "Окончание: слишком много итераций (заполнена последняя строка таблицы)", "110.12325"},
+      {"divergence after row 8", Script{}.divergesInRowEight(), divergence,
+       "Расчет не сошелся: процесс расходится (погрешности 9 раз не уменьшились)",
+       "  Uab = 385.7 А, Um1 = 0.000 А, Um2 = 109.7 А, Um3 = 31.52 А"},
+      {"too many iterations", Script{}.runsOutOfRows(), rowLimit,
+       "Строки кончились: заполнена последняя строка таблицы (слишком много итераций)",
+       "  Uab = 385.6 А, Um1 = 0.000 А, Um2 = 110.1 А, Um3 = 31.66 А"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
     Script script = c.script;
     const std::vector<std::string> lines = linesOf(recordAfter(script.text("\r")));
-    // Input table, blank, head, rows with separators, bottom, message,
-    // blank, eight lines of the result, blank, credit.
-    ASSERT_EQ(lines.size(), 10u + 1 + 5 + (2 * c.rows - 1) + 1 + 1 + 1 + 8 + 1 + 1);
-    EXPECT_EQ(lines[16 + 2 * c.rows], c.endLine);
-    // The last row is the result's; its voltages came from row 7's step.
-    EXPECT_EQ(lines[14 + 2 * c.rows],
+    // Input table, blank, head, eight rows with separators, bottom,
+    // message, blank, ten lines of last values, blank, credit.
+    constexpr std::size_t kStatements = 10u + 1 + 5 + 15 + 1 + 1 + 1;
+    ASSERT_EQ(lines.size(), kStatements + 10 + 1 + 1);
+    EXPECT_EQ(lines[kStatements - 2], c.endLine);
+    // The last row is marked; its voltages are those row 7's step computed.
+    EXPECT_EQ(lines[kStatements - 4],
               " ║  8  │  0.000│ 0      │    110│ 1.015  │     31│ .411   │ >99 │  0  │  1  ║ ◄");
-    EXPECT_EQ(lines[18 + 2 * c.rows], "Результат по строке 8 (последняя строка, отмечена ◄)");
-    EXPECT_EQ(lines[19 + 2 * c.rows], c.endStatement);
-    EXPECT_EQ(lines[21 + 2 * c.rows], "Ветвь 1: Um1 = 0 А, Ф1 = 0 Вб (0 мВб, как введено)");
-    EXPECT_EQ(lines[22 + 2 * c.rows],
-              "Ветвь 2: Um2 = " + c.voltageTwo + " А, Ф2 = 0.001015 Вб (1.015 мВб, как введено)");
-    // 0 + 1.015 + 0.411 mWb, of the largest, 1.015.
-    EXPECT_EQ(lines[24 + 2 * c.rows],
-              "Невязка узлового уравнения, строка 8: Ф1 + Ф2 + Ф3 = 0.001426 Вб = 1.426 мВб");
-    EXPECT_EQ(lines[25 + 2 * c.rows], "Невязка в процентах от наибольшего |Ф|: 140.49 %");
-    for (const std::string& line : lines) EXPECT_LE(utf8Columns(line), 80u) << line;
+    // Row 8's own values as its cells show them, then the voltages its step
+    // computed; 0 + 1.015 + 0.411 mWb, of the largest, 1.015.
+    const std::vector<std::string> statements = {
+        c.named,
+        "Результата нет. Последние значения, строка 8 (отмечена ◄):",
+        "Строка 8: критерий 5 %: не выполнен, наибольшая погрешность 999 %",
+        "Ветвь 1: Um1 = 0.000 А, Ф1 = 0 мВб",
+        "Ветвь 2: Um2 = 110 А, Ф2 = 1.015 мВб",
+        "Ветвь 3: Um3 = 31 А, Ф3 = 0.411 мВб",
+        "Напряжения, вычисленные по строке 8 (от них отсчитаны ее погрешности):",
+        c.step,
+        "Невязка узлового уравнения, строка 8: Ф1 + Ф2 + Ф3 = 1.43 мВб",
+        "Невязка в процентах от наибольшего |Ф|: 140 %",
+    };
+    EXPECT_TRUE(sameLines(std::vector<std::string>(lines.begin() + kStatements,
+                                                   lines.begin() + kStatements + 10),
+                          statements));
+    for (const std::string& line : lines) {
+      EXPECT_LE(utf8Columns(line), 80u) << line;
+      EXPECT_EQ(line.find("итог"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Результат "), std::string::npos) << line;
+    }
   }
 }
 
