@@ -58,11 +58,11 @@ namespace {
 
 std::vector<std::string> csvRow(int number, const CalculationLog& calculation,
                                 const TableRowValues& row, std::string_view end,
-                                bool resultRow = false) {
+                                std::string_view rowName = {}) {
   std::vector<std::string> fields(csv::kColumns);
   fields[csv::kCalculationColumn] = std::to_string(number);
   fields[csv::kStateColumn] = stateText(calculation.state);
-  fields[csv::kRowColumn] = resultRow ? std::string(kResultRowName) : std::to_string(row.number);
+  fields[csv::kRowColumn] = rowName.empty() ? std::to_string(row.number) : std::string(rowName);
   for (int i = 1; i <= 3; ++i) {
     fields[csv::mmfColumn(i)] = shortestText(calculation.mmf[i]);
     fields[csv::gapColumn(i)] = shortestText(calculation.gap[i]);
@@ -73,6 +73,14 @@ std::vector<std::string> csvRow(int number, const CalculationLog& calculation,
   }
   fields[csv::kEndColumn] = end;
   return fields;
+}
+
+// The last complete row with the voltages its step computed in place of
+// the ones it showed: its fluxes as typed, not what was typed after it.
+TableRowValues afterLastStep(const TableRowValues& row) {
+  TableRowValues values = row;
+  for (std::size_t i = 1; i <= 3; ++i) values.branches[i].voltage = row.branches[i].nextVoltage;
+  return values;
 }
 
 }  // namespace
@@ -99,14 +107,16 @@ std::string csvHead(const RunLog&) {
 std::string csvLines(int number, const CalculationLog& calculation) {
   std::string out;
   const std::size_t count = calculation.rows.size();
+  const std::string_view end = endText(calculation.state);
+  const bool bySpace = calculation.state == CalculationState::EndedBySpace;
   for (std::size_t k = 0; k < count; ++k) {
-    const bool last = k + 1 == count && !calculation.resultRow;
-    appendCsvLine(out, csvRow(number, calculation, calculation.rows[k],
-                              last ? endText(calculation.state) : ""));
+    // The row whose errors end the calculation names the end.
+    const bool last = k + 1 == count && !bySpace;
+    appendCsvLine(out, csvRow(number, calculation, calculation.rows[k], last ? end : ""));
   }
-  if (calculation.resultRow) {
-    appendCsvLine(
-        out, csvRow(number, calculation, *calculation.resultRow, endText(calculation.state), true));
+  if (!end.empty() && count > 0) {
+    appendCsvLine(out, csvRow(number, calculation, afterLastStep(calculation.rows.back()), end,
+                              bySpace ? kResultRowName : kLastValuesRowName));
   }
   return out;
 }

@@ -21,7 +21,8 @@ std::string calculationHeading(int number, const CalculationLog& calculation);
 std::string reportText(const RunLog& log);
 
 // One RFC 4180 table: a header line, then one line per table row of every
-// calculation (a calculation the student ended has its result row last),
+// calculation, and after an end the line of the last step's voltages (the
+// result row after Space, the last values after the other ends),
 // lines ended by CR LF. Numbers are the shortest text that reads back to the
 // same single-precision value, with a dot and no exponent.
 std::string csvText(const RunLog& log);
@@ -34,9 +35,14 @@ const ReportLayout& csvLayout();
 // The table's first line: the names of its columns.
 std::vector<std::string> csvHeader();
 
-// The result row after Space repeats the last complete row's number on the
-// screen; in the table it is named apart, so no two lines read as one row.
+// After the calculation's end, one more line holds the last complete row's
+// fluxes and errors with the voltages its step computed, against which the
+// errors are measured: the result row after Space (its number is the last
+// complete row's on the screen; in the table it is named apart, so no two
+// lines read as one row), the last values after divergence or the row
+// limit, which are no result.
 inline constexpr std::string_view kResultRowName = "итог";
+inline constexpr std::string_view kLastValuesRowName = "последние";
 
 // A calculation's state as the table names it ("окончен", ...).
 std::string_view stateText(CalculationState state);

@@ -33,14 +33,18 @@ constexpr std::size_t kFirstInput = csv::kFirstInputColumn;
 // IW and Rm0/100000 of the three branches.
 constexpr std::size_t kInputs = csv::voltageColumn(1) - kFirstInput;
 
+// The lines after the last complete row that are no table row of their own.
+constexpr int kResultRow = 0;
+constexpr int kLastValuesRow = -1;
+
 // A line of the table with its numbers read.
 struct TableLine {
   int line = 0;
   std::vector<std::string> fields;
-  int row = 0;                                         // 1..8, 0 for the result row
-  std::array<NumberText, kInputs> inputs{};            // IW and Rm0 of each branch
-  std::array<NumberText, 4> voltage{}, flux{};         // branches 1..3
-  std::array<std::optional<NumberText>, 4> error{};    // empty in row 1
+  int row = 0;                                       // 1..8, kResultRow, kLastValuesRow
+  std::array<NumberText, kInputs> inputs{};          // IW and Rm0 of each branch
+  std::array<NumberText, 4> voltage{}, flux{};       // branches 1..3
+  std::array<std::optional<NumberText>, 4> error{};  // empty in row 1
 };
 
 ReadFailure failed(ReadFault fault, int line, std::string column = {}, std::string text = {}) {
@@ -62,7 +66,8 @@ bool knownState(std::string_view text) {
 }
 
 std::optional<int> rowNumberOf(std::string_view text) {
-  if (text == kResultRowName) return 0;
+  if (text == kResultRowName) return kResultRow;
+  if (text == kLastValuesRowName) return kLastValuesRow;
   if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + kLastTableRow) return text[0] - '0';
   return std::nullopt;
 }
@@ -149,7 +154,8 @@ std::optional<Disagreement> outOfRange(const TableLine& line) {
   }
   for (int i = 1; i <= 3; ++i) {
     const auto b = static_cast<std::size_t>(i);
-    if (std::isinf(line.voltage[b].value)) return at(CheckFault::OutOfRange, line, voltageColumn(i));
+    if (std::isinf(line.voltage[b].value))
+      return at(CheckFault::OutOfRange, line, voltageColumn(i));
     if (std::isinf(line.flux[b].value)) return at(CheckFault::OutOfRange, line, fluxColumn(i));
     if (line.error[b] && std::isinf(line.error[b]->value)) {
       return at(CheckFault::OutOfRange, line, errorColumn(i));
@@ -167,11 +173,12 @@ class Replay {
   std::optional<Disagreement> take(const TableLine& line, bool lastLine) {
     if (auto wrong = outOfRange(line)) return wrong;
     if (auto changed = changedFromFirst(line)) return changed;
+    if (line.row == kLastValuesRow && endedByRow_ && !stepLine_) return lastValues(line, lastLine);
     if (ended_) return at(CheckFault::AfterEnd, line, kRowColumn);
     if (faulted_) return at(CheckFault::Fault, line, kRowColumn);
     try {
       if (!started_) start();
-      if (line.row == 0) return resultRow(line, lastLine);
+      if (line.row == kResultRow) return resultRow(line, lastLine);
       if (line.row != nextRow_) {
         return at(CheckFault::RowOrder, line, kRowColumn, std::to_string(nextRow_));
       }
@@ -182,8 +189,23 @@ class Replay {
     }
     previousRow_ = rowName(line);
     ++nextRow_;
+    lastComplete_ = line;
     return endOfRow(line, lastLine);
   }
+
+  // The last complete row, none before row 1 is.
+  const std::optional<TableLine>& lastComplete() const { return lastComplete_; }
+  // The line after it with its step's voltages, if the file has one.
+  const std::optional<TableLine>& stepLine() const { return stepLine_; }
+  // The largest |error| of the last complete row; none before row 2.
+  std::optional<float> largestError() const {
+    if (!lastComplete_ || lastComplete_->row < 2) return std::nullopt;
+    float largest = 0;
+    for (int i = 1; i <= 3; ++i) largest = std::max(largest, std::fabs(c_.BranchError[i]));
+    return largest;
+  }
+  // Branches whose flux in the result row is not the last complete row's.
+  const std::vector<int>& typedInResultRow() const { return typedInResultRow_; }
 
  private:
   void start() {
@@ -198,10 +220,9 @@ class Replay {
   std::optional<Disagreement> changedFromFirst(const TableLine& line) const {
     for (std::size_t column = kStateColumn; column < voltageColumn(1); ++column) {
       if (column == kRowColumn) continue;
-      const bool same = column == kStateColumn
-                            ? line.fields[column] == first_.fields[column]
-                            : line.inputs[column - kFirstInput].value ==
-                                  first_.inputs[column - kFirstInput].value;
+      const bool same = column == kStateColumn ? line.fields[column] == first_.fields[column]
+                                               : line.inputs[column - kFirstInput].value ==
+                                                     first_.inputs[column - kFirstInput].value;
       if (!same) return at(CheckFault::Changed, line, column, first_.fields[column]);
     }
     return std::nullopt;
@@ -212,9 +233,9 @@ class Replay {
                                           ValueBasis basis, const std::string& basisRow) const {
     const CellAgreement agreement = text ? agreementOf(value, *text) : CellAgreement::Differs;
     if (agreement == CellAgreement::Agrees) return std::nullopt;
-    Disagreement d = at(agreement == CellAgreement::TooFewDigits ? CheckFault::TooFewDigits
-                                                                 : CheckFault::Value,
-                        line, column, shortestText(value));
+    Disagreement d =
+        at(agreement == CellAgreement::TooFewDigits ? CheckFault::TooFewDigits : CheckFault::Value,
+           line, column, shortestText(value));
     d.basis = basis;
     d.basisRow = basisRow;
     return d;
@@ -292,6 +313,7 @@ class Replay {
   std::optional<Disagreement> endOfRow(const TableLine& line, bool lastLine) {
     const std::string_view end = endAfterRow(line.row);
     ended_ = !end.empty();
+    endedByRow_ = ended_;
     // Only a calculation's last line names its end.
     const bool named = !line.fields[kEndColumn].empty() || !lastLine || ended_;
     if (named && line.fields[kEndColumn] != end) {
@@ -316,14 +338,51 @@ class Replay {
     return std::nullopt;
   }
 
+  // A flux of the line after the last complete row that is that row's.
+  bool fluxIsTheRows(const TableLine& line, int i) const {
+    const auto b = static_cast<std::size_t>(i);
+    return line.flux[b].value == lastComplete_->flux[b].value;
+  }
+
+  // After divergence or the row limit: the voltages the last step computed,
+  // the last complete row's fluxes and errors, and the same end.
+  std::optional<Disagreement> lastValues(const TableLine& line, bool lastLine) {
+    stepLine_ = line;
+    if (auto wrong = stepValues(line)) return wrong;
+    for (int i = 1; i <= 3; ++i) {
+      if (!fluxIsTheRows(line, i)) {
+        return at(CheckFault::Value, line, fluxColumn(i), lastComplete_->fields[fluxColumn(i)]);
+      }
+    }
+    const std::string& end = lastComplete_->fields[kEndColumn];
+    if (line.fields[kEndColumn] != end) return at(CheckFault::End, line, kEndColumn, end);
+    return lastLine ? stateAtTheEnd(line, true) : std::nullopt;
+  }
+
   // The result row after Space, possible from row 3 on: the voltages and
-  // errors of the last step, the fluxes as they stood.
+  // errors of the last step and the last complete row's fluxes. Earlier
+  // versions wrote there the fluxes as they stood on the screen, with what
+  // was typed after that row: such a file is read, and its line says so.
   std::optional<Disagreement> resultRow(const TableLine& line, bool lastLine) {
     if (nextRow_ < 3) return at(CheckFault::RowOrder, line, kRowColumn, std::to_string(nextRow_));
+    stepLine_ = line;
+    if (auto wrong = stepValues(line)) return wrong;
+    for (int i = 1; i <= 3; ++i) {
+      if (!fluxIsTheRows(line, i)) typedInResultRow_.push_back(i);
+    }
+    ended_ = true;
+    const std::string_view space = endText(CalculationState::EndedBySpace);
+    if (line.fields[kEndColumn] != space)
+      return at(CheckFault::End, line, kEndColumn, std::string(space));
+    return lastLine ? stateAtTheEnd(line, true) : std::nullopt;
+  }
+
+  // The voltages of the last step and the errors of the last complete row.
+  std::optional<Disagreement> stepValues(const TableLine& line) const {
     for (int i = 1; i <= 3; ++i) {
       const auto b = static_cast<std::size_t>(i);
-      if (auto wrong = expectValue(line, voltageColumn(i), line.voltage[b],
-                                   c_.NewBranchVoltage[i], ValueBasis::PreviousRow, previousRow_)) {
+      if (auto wrong = expectValue(line, voltageColumn(i), line.voltage[b], c_.NewBranchVoltage[i],
+                                   ValueBasis::PreviousRow, previousRow_)) {
         return wrong;
       }
     }
@@ -333,11 +392,7 @@ class Replay {
         return wrong;
       }
     }
-    ended_ = true;
-    const std::string_view space = endText(CalculationState::EndedBySpace);
-    if (line.fields[kEndColumn] != space)
-      return at(CheckFault::End, line, kEndColumn, std::string(space));
-    return lastLine ? stateAtTheEnd(line, true) : std::nullopt;
+    return std::nullopt;
   }
 
   TableLine first_;
@@ -346,7 +401,11 @@ class Replay {
   int nextRow_ = 1;
   bool started_ = false;
   bool ended_ = false;
+  bool endedByRow_ = false;  // by divergence or the row limit
   bool faulted_ = false;
+  std::optional<TableLine> lastComplete_;
+  std::optional<TableLine> stepLine_;
+  std::vector<int> typedInResultRow_;
 };
 
 // The character set of the whole file, as its header shows it.
@@ -450,9 +509,9 @@ class TableChecker::Impl {
     }
     if (f) {
       // A last line without its line break that cannot be read was cut.
-      const bool cut = !raw.ended && (f->fault == ReadFault::Fields ||
-                                      f->fault == ReadFault::Number ||
-                                      f->fault == ReadFault::Encoding);
+      const bool cut =
+          !raw.ended && (f->fault == ReadFault::Fields || f->fault == ReadFault::Number ||
+                         f->fault == ReadFault::Encoding);
       if (cut) f = failed(ReadFault::CutShort, f->line);
       fail(*f);
       return false;
@@ -482,10 +541,25 @@ class TableChecker::Impl {
     if (!current_.disagreement) current_.disagreement = replay_->take(line, lastLine);
     if (!lastLine) return;
     current_.end = line.fields[kEndColumn];
-    current_.finalRow = rowName(line);
+    finalValues(line);
+  }
+
+  // The last complete row's fluxes, with the voltages its step computed
+  // where the file has them; a calculation stopped in row 1 has its line.
+  void finalValues(const TableLine& last) {
+    const std::optional<TableLine>& complete = replay_->lastComplete();
+    const std::optional<TableLine>& step = replay_->stepLine();
+    const TableLine& row = complete ? *complete : last;
+    const TableLine& voltages = step ? *step : row;
+    current_.finalRow = rowName(row);
+    current_.stepVoltages = step.has_value();
     for (int i = 1; i <= 3; ++i) {
-      current_.finalVoltage[static_cast<std::size_t>(i)] = line.fields[voltageColumn(i)];
-      current_.finalFlux[static_cast<std::size_t>(i)] = line.fields[fluxColumn(i)];
+      current_.finalVoltage[static_cast<std::size_t>(i)] = voltages.fields[voltageColumn(i)];
+      current_.finalFlux[static_cast<std::size_t>(i)] = row.fields[fluxColumn(i)];
+    }
+    current_.largestError = replay_->largestError();
+    for (int i : replay_->typedInResultRow()) {
+      current_.typedInResultRow.emplace_back(i, step->fields[fluxColumn(i)]);
     }
   }
 
@@ -505,7 +579,8 @@ class TableChecker::Impl {
   bool allConsistent_ = true;
 };
 
-TableChecker::TableChecker(CalculationTaker take) : impl_(std::make_unique<Impl>(std::move(take))) {}
+TableChecker::TableChecker(CalculationTaker take)
+    : impl_(std::make_unique<Impl>(std::move(take))) {}
 TableChecker::~TableChecker() = default;
 bool TableChecker::feed(std::string_view bytes) {
   return impl_->feed(bytes);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace magcircuit {
@@ -59,11 +60,20 @@ struct CheckedCalculation {
   std::string state;                         // as the file names it
   std::string end;                           // the end named on its last line, if any
   std::optional<Disagreement> disagreement;  // none: consistent
-  // Its last line: the table row and the Um and flux x 1000 texts of
-  // branches 1..3 (index 0 unused).
+  // Its last complete table row and that row's flux x 1000 texts, with the
+  // Um texts of the line after it that holds its step's voltages where
+  // there is one (stepVoltages), else the row's own; branches 1..3, index 0
+  // unused.
   std::string finalRow;
+  bool stepVoltages = false;
   std::array<std::string, 4> finalVoltage{};
   std::array<std::string, 4> finalFlux{};
+  // The largest |error| of that row as the arithmetic gives it; none
+  // before row 2.
+  std::optional<float> largestError;
+  // Fluxes of the result row that are not the last complete row's, branch
+  // and text: earlier versions wrote there what was typed after that row.
+  std::vector<std::pair<int, std::string>> typedInResultRow;
 };
 
 // Why the file cannot be read as a table of values.

@@ -27,11 +27,27 @@ std::string filled(std::string_view text, std::initializer_list<std::string_view
   return out.append(text);
 }
 
-// How the calculation went, from the state and the end its table names.
+// The 5 % criterion over the last complete row's errors, where it has them.
+std::string criterion(const CheckedCalculation& c) {
+  if (!c.largestError) return {};
+  const std::string largest = threeDigitsText(*c.largestError);
+  return ", " + filled(*c.largestError < kCriterionPercent
+                           ? tr("the criterion of 5 %: met, largest error %s %")
+                           : tr("the criterion of 5 %: not met, largest error %s %"),
+                       {largest});
+}
+
+// How the calculation went, from the state and the end its table names;
+// only an end by Space gives a result.
 std::string howItWent(const CheckedCalculation& c) {
-  if (c.end == endText(CalculationState::EndedBySpace)) return tr("ended by Space");
-  if (c.end == endText(CalculationState::Diverged)) return tr("ended: the process diverges");
-  if (c.end == endText(CalculationState::RowLimit)) return tr("ended: too many iterations");
+  if (c.end == endText(CalculationState::EndedBySpace)) return tr("ended by Space") + criterion(c);
+  if (c.end == endText(CalculationState::Diverged)) {
+    return tr("ended: the process diverges, the calculation did not converge, no result") +
+           criterion(c);
+  }
+  if (c.end == endText(CalculationState::RowLimit)) {
+    return tr("ended: too many iterations, the rows ran out, no result") + criterion(c);
+  }
   if (c.state == stateText(CalculationState::Abandoned)) return tr("abandoned (input repeated)");
   if (c.state == stateText(CalculationState::Interrupted)) {
     return tr("not finished (the program ended)");
@@ -78,6 +94,18 @@ std::string valueText(const Disagreement& d, const std::string& line) {
                 {line, d.row, d.column, found, d.expected, basisCells(d), d.basisRow});
 }
 
+// A result row of an earlier version, with what was typed after the last
+// complete row in place of that row's fluxes.
+std::string typedInResultRow(const CheckedCalculation& c) {
+  std::string text;
+  for (const auto& [branch, flux] : c.typedInResultRow) {
+    text += "; " + filled(tr("the result row's Ф/1000 %s is %s, typed after table row %s (as "
+                             "earlier versions wrote it), not the result's"),
+                          {std::to_string(branch), flux, c.finalRow});
+  }
+  return text;
+}
+
 std::string disagreementText(const Disagreement& d) {
   const std::string line = std::to_string(d.line);
   switch (d.fault) {
@@ -88,8 +116,9 @@ std::string disagreementText(const Disagreement& d) {
                        "keeps at least 6 or the program's own); the arithmetic gives %s"),
                     {line, d.row, d.column, d.found, d.expected});
     case CheckFault::OutOfRange:
-      return filled(tr("line %s, table row %s: %s is %s, beyond the range of the program's numbers"),
-                    {line, d.row, d.column, d.found});
+      return filled(
+          tr("line %s, table row %s: %s is %s, beyond the range of the program's numbers"),
+          {line, d.row, d.column, d.found});
     case CheckFault::RowOrder:
       return filled(tr("line %s: table row %s, where table row %s comes next"),
                     {line, d.row, d.expected});
@@ -176,8 +205,11 @@ std::string calculationAnswer(const CheckedCalculation& c) {
       c.disagreement
           ? filled(tr("calculation %s: not consistent: %s"),
                    {c.number, disagreementText(*c.disagreement)})
-          : filled(tr("calculation %s: consistent, %s; final values (table row %s): %s"),
-                   {c.number, howItWent(c), c.finalRow, finalValues(c)});
+          : filled(c.end == endText(CalculationState::EndedBySpace)
+                       ? tr("calculation %s: consistent, %s; result (table row %s): %s")
+                       : tr("calculation %s: consistent, %s; last values (table row %s): %s"),
+                   {c.number, howItWent(c), c.finalRow, finalValues(c)}) +
+                typedInResultRow(c);
   // Everything but the program's own words comes from the file.
   return shownText(text) + "\n";
 }
@@ -199,8 +231,7 @@ CheckAnswer answerForTable(const std::string& path, const TableCheck& check) {
 
 int answerTableCheck(const std::string& path, std::FILE* out, std::FILE* err) {
   // Each calculation is answered as soon as its last line is read.
-  TableChecker checker(
-      [&](const CheckedCalculation& c) { writeAll(out, calculationAnswer(c)); });
+  TableChecker checker([&](const CheckedCalculation& c) { writeAll(out, calculationAnswer(c)); });
   const std::optional<std::string> unread =
       readRegularFile(path, [&](std::string_view bytes) { return checker.feed(bytes); });
   if (unread) {

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -334,6 +335,30 @@ void expectTheCheckerAgrees(const Folder& folder, int changeRow, bool fluxesCoun
   }
 }
 
+// Space in row 4: row 3's errors are 8, 4 and 3 %, which the criterion
+// states; the voltages as the highlighted row shows them; row 3's fluxes:
+// 0.887 + 0.113 - 0.966 = 0.034 mWb, 3.52 % of 0.966.
+const Lines kResultOfRowThree = {
+    "Результат по строке 3 (выделенная строка результата, отмечена ◄)",
+    "Окончание: пробел; критерий 5 %: не выполнен, наибольшая погрешность 7.53 %",
+    "Магнитное напряжение между узлами Uab = 471.0 А",
+    "Ветвь 1: Um1 = 81.53 А, Ф1 = 0.887 мВб",
+    "Ветвь 2: Um2 = 7.179 А, Ф2 = 0.113 мВб",
+    "Ветвь 3: Um3 = -97.46 А, Ф3 = -0.966 мВб",
+    "Невязка узлового уравнения, строка 3: Ф1 + Ф2 + Ф3 = 0.0340 мВб",
+    "Невязка в процентах от наибольшего |Ф|: 3.52 %",
+};
+
+// The statements of the HTML report, in its result list.
+Lines htmlStatements(const std::string& html) {
+  const std::string list = between(html, "<ul class=\"result\">", "</ul>");
+  Lines lines;
+  for (std::size_t at = list.find("<li>"); at != std::string::npos; at = list.find("<li>", at + 1)) {
+    lines.push_back(unescaped(between(list, "<li>", "</li>", at)));
+  }
+  return lines;
+}
+
 // ---------------------------------------------------------------------------
 // Sessions to their end
 
@@ -346,17 +371,7 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
   s.program.send(keys::Space);
   ASSERT_TRUE(s.program.waitForText(25, kCalculationEndedText)) << s.program.dump();
   ASSERT_TRUE(s.program.settle());
-  // Row 3's fluxes: 0.887 + 0.113 - 0.966 = 0.034 mWb, 3.52 % of 0.966.
-  const Lines work =
-      withResult(s.recordShown(3, true), 16 + 2 * 2,
-                 {"Результат по строке 3 (выделенная строка результата, отмечена ◄)",
-                  "Окончание: пробел (студент счел все погрешности меньше 5 %)",
-                  "Магнитное напряжение между узлами Uab = 471.01334 А",
-                  "Ветвь 1: Um1 = 81.53038 А, Ф1 = 0.000887 Вб (0.887 мВб, как введено)",
-                  "Ветвь 2: Um2 = 7.178897 А, Ф2 = 0.000113 Вб (0.113 мВб, как введено)",
-                  "Ветвь 3: Um3 = -97.456184 А, Ф3 = -0.000966 Вб (-0.966 мВб, как введено)",
-                  "Невязка узлового уравнения, строка 3: Ф1 + Ф2 + Ф3 = 3.4e-05 Вб = 0.034 мВб",
-                  "Невязка в процентах от наибольшего |Ф|: 3.52 %"});
+  const Lines work = withResult(s.recordShown(3, true), 16 + 2 * 2, kResultOfRowThree);
   const TermScreen& atPrompt = s.program.screen();
   const TableCells shownRows = screenTableRows(atPrompt, 3);
   const Lines csvBeforeEnd = textLines(fileText(folder / "rows.csv"));
@@ -375,6 +390,74 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
   expectTheCheckerAgrees(folder, 3);
 }
 
+// A flux refused in row 4 (0: the alert and the beep), then Space. The
+// highlighted row shows the refused value, as the screen does; the record,
+// the report, the table of values, the HTML and --check give row 3's own
+// fluxes as the result and list the refused one apart.
+TEST(Record, SpaceAfterARefusedFluxGivesTheLastRowsOwnFluxes) {
+  Folder folder;
+  Session s(withFiles(folder));
+  ASSERT_TRUE(s.input(kConvergingInput));
+  ASSERT_TRUE(typeRows(s, kConvergingRows));
+  s.program.send("0\r");
+  ASSERT_TRUE(s.program.waitForText(25, "Ф НЕ = 0")) << s.program.dump();
+  ASSERT_TRUE(s.waitMarker(tableScreenRow(4), fluxCol(1)));
+  s.program.send(keys::Space);
+  ASSERT_TRUE(s.program.waitForText(25, kCalculationEndedText)) << s.program.dump();
+  ASSERT_TRUE(s.program.settle());
+  EXPECT_EQ(s.program.screen().rowText(tableScreenRow(3), fluxCol(1), fluxCol(1) + 4), " 0.00");
+  Lines statements = kResultOfRowThree;
+  statements.insert(statements.end(), {"Введено в незаконченной строке 4 (в результат не входит):",
+                                       "  Ф1 = 0 мВб (отвергнуто: поток 0)"});
+  const Lines work = withResult(s.recordShown(3, true), 16 + 2 * 2, statements);
+
+  s.program.send(keys::Enter);
+  ASSERT_TRUE(endedThroughExitScreen(s.program));
+  EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
+  expectReportHolds(folder / "work.txt", "окончен", work);
+  const Lines csv = textLines(fileText(folder / "rows.csv"));
+  ASSERT_EQ(csv.size(), 1u + 3 + 1);
+  const std::vector<std::string> result = fields(csv[4]);
+  EXPECT_EQ(result[2], "итог");
+  EXPECT_EQ(Values({result[10], result[12], result[14]}), Values({"0.887", "0.113", "-0.966"}));
+  EXPECT_EQ(htmlStatements(fileText(folder / "work.html")), statements);
+  const PipeRun check = checked(folder / "rows.csv");
+  EXPECT_EQ(check.status, ExitStatus::exitedWith(0)) << check.out << check.err;
+  EXPECT_EQ(check.out, "calculation 1: consistent, ended by Space, the criterion of 5 %: not met, "
+                       "largest error 7.53 %; result (table row 3): Um1 = " + result[9] +
+                       " A, Ф1 = 0.887 mWb; Um2 = " + result[11] + " A, Ф2 = 0.113 mWb; Um3 = " +
+                       result[13] + " A, Ф3 = -0.966 mWb\n");
+}
+
+// Space in row 3, where row 2's errors are 26, 44 and 9 %: the end is
+// stated with the criterion not met, in every file and in --check's line,
+// in Russian under a Russian locale.
+TEST(Record, ASpaceEndWithALargeErrorSaysTheCriterionIsNotMet) {
+  Folder folder;
+  Session s(withFiles(folder));
+  ASSERT_TRUE(s.input(kConvergingInput));
+  ASSERT_TRUE(typeRows(s, {kConvergingRows[0], kConvergingRows[1]}));
+  s.program.send(keys::Space);
+  ASSERT_TRUE(s.program.waitForText(25, kCalculationEndedText)) << s.program.dump();
+  s.program.send(keys::Enter);
+  ASSERT_TRUE(endedThroughExitScreen(s.program));
+  const std::string said = "критерий 5 %: не выполнен, наибольшая погрешность 44.0 %";
+  const Lines printed = printedAfterTheScreen(s.program);
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "Окончание: пробел; " + said),
+            printed.end());
+  EXPECT_NE(fileText(folder / "work.txt").find("Окончание: пробел; " + said), std::string::npos);
+  EXPECT_NE(fileText(folder / "work.html").find("<li>Окончание: пробел; " + said + "</li>"),
+            std::string::npos);
+  const PipeRun check = runWithoutTerminal(
+      RunOptions()
+          .withEnv("LOCPATH", MAGCIRCUIT_TEST_LOCPATH)
+          .withEnv("LC_ALL", "ru_RU.UTF-8")
+          .withArgs({"--check", (folder / "rows.csv").string()}));
+  EXPECT_NE(check.out.find("окончен пробелом, " + said + "; результат (строка таблицы 2): "),
+            std::string::npos)
+      << check.out << check.err;
+}
+
 struct EndCase {
   const char* name;
   Values input;
@@ -385,27 +468,33 @@ struct EndCase {
   bool fluxesCount;  // false where every voltage is 0
 };
 
-// Every voltage is 0, the fluxes of row 4 too: no percentage of a largest
-// flux. The node voltage is sum(IW / Rm0) / sum(1 / Rm0).
+// No result: the last values. Every voltage is 0, the fluxes of row 4 too:
+// no percentage of a largest flux. The node voltage is sum(IW / Rm0) /
+// sum(1 / Rm0); a new voltage of 0 makes the error 999.
 const Lines kDivergedResult = {
-    "Результат по строке 4 (последняя строка, отмечена ◄)",
-    "Окончание: процесс расходится (погрешности 9 раз не уменьшились)",
-    "Магнитное напряжение между узлами Uab = 163.63637 А",
-    "Ветвь 1: Um1 = 0 А, Ф1 = 0 Вб (0 мВб, как введено)",
-    "Ветвь 2: Um2 = 0 А, Ф2 = 0 Вб (0 мВб, как введено)",
-    "Ветвь 3: Um3 = 0 А, Ф3 = 0 Вб (0 мВб, как введено)",
-    "Невязка узлового уравнения, строка 4: Ф1 + Ф2 + Ф3 = 0 Вб = 0 мВб",
+    "Расчет не сошелся: процесс расходится (погрешности 9 раз не уменьшились)",
+    "Результата нет. Последние значения, строка 4 (отмечена ◄):",
+    "Строка 4: критерий 5 %: не выполнен, наибольшая погрешность 999 %",
+    "Ветвь 1: Um1 = 0.000 А, Ф1 = 0 мВб",
+    "Ветвь 2: Um2 = 0.000 А, Ф2 = 0 мВб",
+    "Ветвь 3: Um3 = 0.000 А, Ф3 = 0 мВб",
+    "Напряжения, вычисленные по строке 4 (от них отсчитаны ее погрешности):",
+    "  Uab = 163.6 А, Um1 = 0.000 А, Um2 = 0.000 А, Um3 = 0.000 А",
+    "Невязка узлового уравнения, строка 4: Ф1 + Ф2 + Ф3 = 0 мВб",
 };
-// 0 + 1.015 + 0.411 mWb, of the largest, 1.015.
+// Row 8's own voltages as its cells show them, the ones its step computed
+// as a result row would; 0 + 1.015 + 0.411 mWb, of the largest, 1.015.
 const Lines kRowLimitResult = {
-    "Результат по строке 8 (последняя строка, отмечена ◄)",
-    "Окончание: слишком много итераций (заполнена последняя строка таблицы)",
-    "Магнитное напряжение между узлами Uab = 385.67032 А",
-    "Ветвь 1: Um1 = 0 А, Ф1 = 0 Вб (0 мВб, как введено)",
-    "Ветвь 2: Um2 = 110.12325 А, Ф2 = 0.001015 Вб (1.015 мВб, как введено)",
-    "Ветвь 3: Um3 = 31.463682 А, Ф3 = 0.000411 Вб (0.411 мВб, как введено)",
-    "Невязка узлового уравнения, строка 8: Ф1 + Ф2 + Ф3 = 0.001426 Вб = 1.426 мВб",
-    "Невязка в процентах от наибольшего |Ф|: 140.49 %",
+    "Строки кончились: заполнена последняя строка таблицы (слишком много итераций)",
+    "Результата нет. Последние значения, строка 8 (отмечена ◄):",
+    "Строка 8: критерий 5 %: не выполнен, наибольшая погрешность 999 %",
+    "Ветвь 1: Um1 = 0.000 А, Ф1 = 0 мВб",
+    "Ветвь 2: Um2 = 110 А, Ф2 = 1.015 мВб",
+    "Ветвь 3: Um3 = 31 А, Ф3 = 0.411 мВб",
+    "Напряжения, вычисленные по строке 8 (от них отсчитаны ее погрешности):",
+    "  Uab = 385.6 А, Um1 = 0.000 А, Um2 = 110.1 А, Um3 = 31.66 А",
+    "Невязка узлового уравнения, строка 8: Ф1 + Ф2 + Ф3 = 1.43 мВб",
+    "Невязка в процентах от наибольшего |Ф|: 140 %",
 };
 
 class RecordAfterAnEnd : public ::testing::TestWithParam<EndCase> {};
@@ -420,9 +509,18 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   const int last = static_cast<int>(c.rows.size());
   const Lines work = withResult(s.recordShown(last, true), 14 + 2 * last, c.result);
   const Lines csv = textLines(fileText(folder / "rows.csv"));
-  ASSERT_EQ(csv.size(), 1u + c.rows.size());
+  // Every row, then the last values: no result row.
+  ASSERT_EQ(csv.size(), 1u + c.rows.size() + 1);
   expectCsvMatchesTheScreen(csv, c.rows, s.program.screen(), 1, last);
+  EXPECT_EQ(fields(csv.back())[2], "последние");
   EXPECT_EQ(fields(csv.back()).back(), c.csvEnd);
+  // The voltages row `last`'s step computed, as the statements give them.
+  for (int i = 1; i <= 3; ++i) {
+    const std::string shown = trimmed(resultVoltageText(number(fields(csv.back())[7 + 2 * i])));
+    EXPECT_NE(c.result[7].find("Um" + std::to_string(i) + " = " + shown + " А"),
+              std::string::npos)
+        << shown;
+  }
   const TableCells shownRows = screenTableRows(s.program.screen(), last);
 
   s.program.send(keys::Enter);
@@ -430,7 +528,17 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
   expectReportHolds(folder / "work.txt", "окончен", work);
   expectTheCheckerAgrees(folder, last, c.fluxesCount);
-  expectHtmlShowsTheTable(fileText(folder / "work.html"), shownRows);
+  const std::string html = fileText(folder / "work.html");
+  expectHtmlShowsTheTable(html, shownRows);
+  EXPECT_EQ(htmlStatements(html), c.result);
+  EXPECT_NE(html.find("<h3>Последние значения (результата нет)</h3>"), std::string::npos);
+  EXPECT_EQ(html.find("<h3>Результат</h3>"), std::string::npos);
+  EXPECT_EQ(html.find("итог"), std::string::npos);
+  const PipeRun check = checked(folder / "rows.csv");
+  EXPECT_NE(check.out.find(", no result, "), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("; last values (table row " + std::to_string(last) + "): "),
+            std::string::npos)
+      << check.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -144,9 +144,9 @@ TEST(TableCheck, LinesAfterAnEndAndAResultRowTooEarlyFail) {
   auto lines = test::tableFields(csv);
   // Divergence ends the calculation in row 4 (line 5): a row 5 cannot
   // follow, nor can row 4 go on without naming the end.
-  auto rowFive = lines.back();
+  auto rowFive = lines[4];
   rowFive[kRow] = "5";
-  lines.push_back(rowFive);
+  lines.insert(lines.begin() + 5, rowFive);
   TableCheck check = checkTableOfValues(test::tableText(lines));
   ASSERT_TRUE(check.calculations[0].disagreement);
   EXPECT_EQ(check.calculations[0].disagreement->fault, CheckFault::AfterEnd);
