@@ -30,11 +30,12 @@ groups[packaging]="dpkg-dev lintian devscripts git man-db"
 groups[format]="clang-format"
 # The browser page and its tests: Emscripten, the console font its glyphs
 # come from (with the Python that converts it), Chromium to run the tests in,
-# and a private X display with real key presses for the tests of the
-# browser's own shortcuts.
+# a private X display with real key presses for the tests of the
+# browser's own shortcuts, and pdftotext (poppler-utils) to read back the
+# HTML report as Chromium prints it.
 # The tests' Node.js packages come with npm (Debian 12 installs it apart
 # from nodejs).
-groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool nodejs npm"
+groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool nodejs npm poppler-utils"
 # magcircuit.exe and its tests under Wine: the mingw-w64 cross compiler
 # (posix threads), Wine (wine64 runs the programs, wine brings wineboot and
 # wineserver), GoogleTest's sources to build for Windows, zip for the

@@ -32,9 +32,9 @@ struct TableRowValues {
 // A flux typed into the row being filled and confirmed with Enter: taken,
 // or refused by a check (0, or of the wrong sign) and asked for again.
 struct TypedFlux {
-  int branch = 0;      // 1..3
-  float voltage = 0;   // Um as the row showed it
-  float flux = 0;      // flux x 1000 as typed
+  int branch = 0;     // 1..3
+  float voltage = 0;  // Um as the row showed it
+  float flux = 0;     // flux x 1000 as typed
   bool refused = false;
 };
 

@@ -95,7 +95,8 @@ std::string threeDigitsText(double value) {
   std::string text = printed("%.*f", std::max(0, 2 - magnitude), value);
   // Rounding may carry into a new leading digit (0.09996 as "0.1000"): one
   // decimal fewer then.
-  if (magnitude < 2 && std::fabs(std::strtod(text.c_str(), nullptr)) >= std::pow(10.0, magnitude + 1)) {
+  if (magnitude < 2 &&
+      std::fabs(std::strtod(text.c_str(), nullptr)) >= std::pow(10.0, magnitude + 1)) {
     text = printed("%.*f", std::max(0, 1 - magnitude), value);
   }
   return text;

@@ -63,8 +63,8 @@ std::string trimmed(std::string text) {
 // without the blanks around it.
 std::string cellText(const std::string& line, int first, int last) {
   if (static_cast<int>(line.size()) < first) return {};
-  return trimmed(utf8(
-      line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1))));
+  return trimmed(utf8(line.substr(static_cast<std::size_t>(first - 1),
+                                  static_cast<std::size_t>(last - first + 1))));
 }
 
 std::string cell(std::string_view tag, const std::string& text) {
@@ -135,7 +135,8 @@ std::string section(int number, const CalculationLog& calculation) {
   if (!calculation.endLine.empty())
     out += "<p class=\"end\">" + escaped(trimmed(utf8(calculation.endLine))) + "</p>";
   if (result) {
-    out += result->isResult() ? "<h3>Результат</h3>" : "<h3>Последние значения (результата нет)</h3>";
+    out +=
+        result->isResult() ? "<h3>Результат</h3>" : "<h3>Последние значения (результата нет)</h3>";
     out += "<ul class=\"result\">";
     for (const std::string& line : resultStatements(*result)) out += cell("li", line);
     out += "</ul>";

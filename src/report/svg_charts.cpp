@@ -13,11 +13,11 @@ namespace {
 
 // The picture's size and the plot area inside it, in SVG units (pixels).
 constexpr double kWidth = 640;
-constexpr double kHeight = 320;
+constexpr double kHeight = 260;
 constexpr double kLeft = 90;
 constexpr double kRight = 610;
-constexpr double kTop = 20;
-constexpr double kBottom = 240;
+constexpr double kTop = 12;
+constexpr double kBottom = 190;
 // Every text of a chart. A report prints its charts 120 mm wide, 640 units:
 // 16 units are 8.5 pt there, beside the tables' 9 pt.
 constexpr std::string_view kFontSize = "16";
@@ -148,8 +148,8 @@ std::string lineStyle(const BranchStyle& style) {
 // The axes with their ticks, labels and units, and the plot's mapping for
 // whoever reads the picture back.
 std::string axesOf(const Axis& axis, const std::vector<ChartRow>& rows, std::string_view unit) {
-  std::string out = "<g class=\"axes\" font-size=\"" + std::string(kFontSize) +
-                    "\" font-family=\"sans-serif\">";
+  std::string out =
+      "<g class=\"axes\" font-size=\"" + std::string(kFontSize) + "\" font-family=\"sans-serif\">";
   out += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kBottom) + "\" x2=\"" +
          number(kRight) + "\" y2=\"" + number(kBottom) + "\" stroke=\"black\"/>";
   out += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kTop) + "\" x2=\"" + number(kLeft) +
@@ -181,7 +181,7 @@ std::string legendOf(bool zeroMarker) {
   std::string out = "<g class=\"legend\" font-size=\"" + std::string(kFontSize) +
                     "\" font-family=\"sans-serif\">";
   double x = kLeft - 60;
-  const double y = kHeight - 12;
+  const double y = kHeight - 10;
   for (std::size_t i = 1; i <= 3; ++i) {
     const BranchStyle& style = kBranches[i];
     out += "<line x1=\"" + number(x) + "\" y1=\"" + number(y) + "\" x2=\"" + number(x + 36) +

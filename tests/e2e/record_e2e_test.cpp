@@ -353,7 +353,8 @@ const Lines kResultOfRowThree = {
 Lines htmlStatements(const std::string& html) {
   const std::string list = between(html, "<ul class=\"result\">", "</ul>");
   Lines lines;
-  for (std::size_t at = list.find("<li>"); at != std::string::npos; at = list.find("<li>", at + 1)) {
+  for (std::size_t at = list.find("<li>"); at != std::string::npos;
+       at = list.find("<li>", at + 1)) {
     lines.push_back(unescaped(between(list, "<li>", "</li>", at)));
   }
   return lines;
@@ -423,10 +424,11 @@ TEST(Record, SpaceAfterARefusedFluxGivesTheLastRowsOwnFluxes) {
   EXPECT_EQ(htmlStatements(fileText(folder / "work.html")), statements);
   const PipeRun check = checked(folder / "rows.csv");
   EXPECT_EQ(check.status, ExitStatus::exitedWith(0)) << check.out << check.err;
-  EXPECT_EQ(check.out, "calculation 1: consistent, ended by Space, the criterion of 5 %: not met, "
-                       "largest error 7.53 %; result (table row 3): Um1 = " + result[9] +
-                       " A, Ф1 = 0.887 mWb; Um2 = " + result[11] + " A, Ф2 = 0.113 mWb; Um3 = " +
-                       result[13] + " A, Ф3 = -0.966 mWb\n");
+  EXPECT_EQ(check.out,
+            "calculation 1: consistent, ended by Space, the criterion of 5 %: not met, "
+            "largest error 7.53 %; result (table row 3): Um1 = " +
+                result[9] + " A, Ф1 = 0.887 mWb; Um2 = " + result[11] +
+                " A, Ф2 = 0.113 mWb; Um3 = " + result[13] + " A, Ф3 = -0.966 mWb\n");
 }
 
 // Space in row 3, where row 2's errors are 26, 44 and 9 %: the end is
@@ -443,16 +445,15 @@ TEST(Record, ASpaceEndWithALargeErrorSaysTheCriterionIsNotMet) {
   ASSERT_TRUE(endedThroughExitScreen(s.program));
   const std::string said = "критерий 5 %: не выполнен, наибольшая погрешность 44.0 %";
   const Lines printed = printedAfterTheScreen(s.program);
-  EXPECT_NE(std::find(printed.begin(), printed.end(), "Окончание: пробел; " + said),
-            printed.end());
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "Окончание: пробел; " + said), printed.end());
   EXPECT_NE(fileText(folder / "work.txt").find("Окончание: пробел; " + said), std::string::npos);
   EXPECT_NE(fileText(folder / "work.html").find("<li>Окончание: пробел; " + said + "</li>"),
             std::string::npos);
-  const PipeRun check = runWithoutTerminal(
-      RunOptions()
-          .withEnv("LOCPATH", MAGCIRCUIT_TEST_LOCPATH)
-          .withEnv("LC_ALL", "ru_RU.UTF-8")
-          .withArgs({"--check", (folder / "rows.csv").string()}));
+  const PipeRun check =
+      runWithoutTerminal(RunOptions()
+                             .withEnv("LOCPATH", MAGCIRCUIT_TEST_LOCPATH)
+                             .withEnv("LC_ALL", "ru_RU.UTF-8")
+                             .withArgs({"--check", (folder / "rows.csv").string()}));
   EXPECT_NE(check.out.find("окончен пробелом, " + said + "; результат (строка таблицы 2): "),
             std::string::npos)
       << check.out << check.err;
@@ -517,8 +518,7 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   // The voltages row `last`'s step computed, as the statements give them.
   for (int i = 1; i <= 3; ++i) {
     const std::string shown = trimmed(resultVoltageText(number(fields(csv.back())[7 + 2 * i])));
-    EXPECT_NE(c.result[7].find("Um" + std::to_string(i) + " = " + shown + " А"),
-              std::string::npos)
+    EXPECT_NE(c.result[7].find("Um" + std::to_string(i) + " = " + shown + " А"), std::string::npos)
         << shown;
   }
   const TableCells shownRows = screenTableRows(s.program.screen(), last);

@@ -97,7 +97,8 @@ TEST(CalculationResult, TheCriterionIsTheLargestErrorOfTheRow) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->row, c.row);
     EXPECT_EQ(std::lround(result->largestError), c.largest);
-    for (std::size_t i = 1; i <= 3; ++i) EXPECT_LE(std::fabs(result->error[i]), result->largestError);
+    for (std::size_t i = 1; i <= 3; ++i)
+      EXPECT_LE(std::fabs(result->error[i]), result->largestError);
     EXPECT_EQ(result->criterionMet(), c.met);
   }
 }
@@ -122,9 +123,9 @@ TEST(CalculationResult, NoneForACalculationThatDidNotEnd) {
 
 TEST(ThreeDigitsText, ThreeSignificantDigitsWithoutAnExponent) {
   const std::pair<double, const char*> cases[] = {
-      {603.2, "603"},     {4.7, "4.70"},       {0.015, "0.0150"}, {1.5e-05, "0.0000150"},
+      {603.2, "603"},       {4.7, "4.70"},      {0.015, "0.0150"}, {1.5e-05, "0.0000150"},
       {-0.0342, "-0.0342"}, {0.09996, "0.100"}, {9.996, "10.0"},   {99.96, "100"},
-      {123456.7, "123457"}, {0, "0"},          {1.590, "1.59"},
+      {123456.7, "123457"}, {0, "0"},           {1.590, "1.59"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(threeDigitsText(value), text) << value;
 }

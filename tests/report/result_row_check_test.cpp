@@ -42,8 +42,8 @@ Script rowsOneToFour() {
 }
 
 TEST(ResultRowInTheTable, HoldsTheLastCompleteRowsFluxesWhateverWasTypedAfterIt) {
-  for (Script typed : {rowsOneToFour(), rowsOneToFour().values({"0"}),
-                       rowsOneToFour().values({".81", "-.1"})}) {
+  for (Script typed :
+       {rowsOneToFour(), rowsOneToFour().values({"0"}), rowsOneToFour().values({".81", "-.1"})}) {
     const Fields lines = tableAfter(typed.text(" "));
     // Header, rows 1 to 4, the result row.
     ASSERT_EQ(lines.size(), 6u);
@@ -79,8 +79,7 @@ TEST(ResultRowInTheTable, AnEarlierVersionsTypedFluxIsReadAndNamed) {
                      " A, Ф1 = 0.848 mWb"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("the result row's Ф/1000 1 is 0, typed after table row 4"),
-            std::string::npos)
+  EXPECT_NE(out.find("the result row's Ф/1000 1 is 0, typed after table row 4"), std::string::npos)
       << out;
 }
 
@@ -90,7 +89,8 @@ TEST(ResultRowInTheTable, TheCriterionAsTheArithmeticGivesIt) {
     std::string criterion;
   };
   const CriterionCase cases[] = {
-      {rowsOneToFour().text(" "), "ended by Space, the criterion of 5 %: met, largest error 2.36 %"},
+      {rowsOneToFour().text(" "),
+       "ended by Space, the criterion of 5 %: met, largest error 2.36 %"},
       // Row 2's errors are 26, 44 and 9 %.
       {Script{}.circuitThroughRow(2).text(" "),
        "ended by Space, the criterion of 5 %: not met, largest error 44.0 %"},
@@ -131,9 +131,10 @@ TEST(LastValuesInTheTable, ADivergedOrExhaustedRunIsNoResult) {
     EXPECT_EQ(out, "calculation 1: consistent, " + c.said +
                        ", the criterion of 5 %: not met, largest error 999 %; last values (table "
                        "row 8): Um1 = " +
-                       last[csv::voltageColumn(1)] + " A, Ф1 = 0 mWb; Um2 = " +
-                       last[csv::voltageColumn(2)] + " A, Ф2 = 1.015 mWb; Um3 = " +
-                       last[csv::voltageColumn(3)] + " A, Ф3 = 0.411 mWb\n");
+                       last[csv::voltageColumn(1)] +
+                       " A, Ф1 = 0 mWb; Um2 = " + last[csv::voltageColumn(2)] +
+                       " A, Ф2 = 1.015 mWb; Um3 = " + last[csv::voltageColumn(3)] +
+                       " A, Ф3 = 0.411 mWb\n");
     EXPECT_EQ(out.find("result ("), std::string::npos);
     // A file of an earlier version ends with row 8: its own voltages.
     const Fields earlier(lines.begin(), lines.end() - 1);

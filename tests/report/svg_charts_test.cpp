@@ -44,9 +44,9 @@ TEST(ErrorChart, AZeroErrorSitsAtTheFloorWithItsOwnMarker) {
   EXPECT_NE(svg.find("data-scale=\"log\" data-value-bottom=\"0.1\" data-value-top=\"1000\""),
             std::string::npos)
       << svg;
-  // Branch 1's second point is at the plot's bottom edge, y = 240.
+  // Branch 1's second point is at the plot's bottom edge, y = 190.
   // Rows 2 and 3 of three; 26 % is log(260) / 4 of the way up the plot.
-  EXPECT_EQ(pointsOf(svg, 1), "350.00,107.18 610.00,240.00");
+  EXPECT_EQ(pointsOf(svg, 1), "350.00,82.53 610.00,190.00");
   EXPECT_EQ(count(svg, "fill=\"white\""), 2u) << "the zero's marker and its legend entry";
   EXPECT_NE(svg.find("0 % (нижняя граница)"), std::string::npos);
   // Without a zero there is neither.
@@ -66,15 +66,15 @@ std::string criterionY(const std::string& svg) {
 TEST(ErrorChart, ShowsTheFivePercentLevelOnEveryScale) {
   struct LevelCase {
     std::initializer_list<std::array<float, 3>> errors;
-    const char* y;  // 240 - (log 5 - log bottom) / decades x 220
+    const char* y;  // 190 - (log 5 - log bottom) / decades x 178
   };
   const LevelCase cases[] = {
       // 0.1 % to 1000 %: four decades.
-      {{{26, 44, 9}, {0, 0.5f, 999}}, "146.56"},
+      {{{26, 44, 9}, {0, 0.5f, 999}}, "114.40"},
       // Errors all below 0.1 %: 0.01 % to 10 %, not to 1 % without the level.
-      {{{0.02f, 0.03f, 0.05f}}, "42.08"},
+      {{{0.02f, 0.03f, 0.05f}}, "29.86"},
       // 0.1 % to 1000000 %: seven decades.
-      {{{250000, 1, 1}}, "186.60"},
+      {{{250000, 1, 1}}, "146.80"},
   };
   for (const LevelCase& c : cases) {
     const std::string svg = errorChart(rowsWith(c.errors));
@@ -95,9 +95,9 @@ TEST(VoltageChart, TheAxisTakesInEveryVoltageAndZero) {
   EXPECT_NE(svg.find("data-scale=\"linear\" data-value-bottom=\"-200\" data-value-top=\"200\""),
             std::string::npos)
       << svg;
-  // 200 at the top, -150 three eighths above the bottom.
-  EXPECT_EQ(pointsOf(svg, 1), "90.00,20.00 610.00,20.00");
-  EXPECT_EQ(pointsOf(svg, 3), "90.00,212.50 610.00,212.50");
+  // 200 at the top, -150 one eighth above the bottom.
+  EXPECT_EQ(pointsOf(svg, 1), "90.00,12.00 610.00,12.00");
+  EXPECT_EQ(pointsOf(svg, 3), "90.00,167.75 610.00,167.75");
   // Dash and marker shape tell the branches apart.
   EXPECT_EQ(count(svg, "stroke-dasharray=\"8 4\""), 2u) << "branch 2's line and legend";
   EXPECT_EQ(count(svg, "stroke-dasharray=\"2 3\""), 2u) << "branch 3's line and legend";

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "report/report_format.h"
 #include "app/work_end.h"
 #include "core/unwind.h"
 #include "report/csv_reading.h"
+#include "report/report_format.h"
 #include "report/table_check.h"
 #include "report/text_encoding.h"
 #include "support/case_names.h"

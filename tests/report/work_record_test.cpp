@@ -155,14 +155,15 @@ TEST(WorkRecord, HoldsTheTablesAsTheScreenShowedThemAtTheEnd) {
   const std::string resultRowFourTaken =
       " ║  4  │  79.73│  0.81  │  7.013│ -0.10  │ -96.81│ -0.94  │  2  │  2  │  1  ║";
   std::vector<std::string> resultAfterTwoTyped = resultOfRowFour;
-  resultAfterTwoTyped.insert(resultAfterTwoTyped.end(),
-                             {"Введено в незаконченной строке 5 (в результат не входит):",
-                              "  Ф1 = 0.81 мВб (принято)",
-                              "  Ф2 = -0.1 мВб (отвергнуто: знак не тот, что у Um)"});
+  resultAfterTwoTyped.insert(
+      resultAfterTwoTyped.end(),
+      {"Введено в незаконченной строке 5 (в результат не входит):", "  Ф1 = 0.81 мВб (принято)",
+       "  Ф2 = -0.1 мВб (отвергнуто: знак не тот, что у Um)"});
   const RecordCase cases[] = {
       {"Space in row 5, Enter at the final prompt", Script{}.circuitThroughRow(4).text(" \r"),
        record(kCircuitInputTable, circuitRowsAnd({resultRowFour}), kEnded, resultOfRowFour)},
-      {"Space after a refused flux in row 5", Script{}.circuitThroughRow(4).values({"0"}).text(" \r"),
+      {"Space after a refused flux in row 5",
+       Script{}.circuitThroughRow(4).values({"0"}).text(" \r"),
        record(kCircuitInputTable, circuitRowsAnd({resultRowFourRefused}), kEnded,
               resultAfterRefusal)},
       {"Space after a taken and a refused flux in row 5",
@@ -246,9 +247,9 @@ TEST(WorkRecord, EndsOfTheCalculationLeaveTheirMessage) {
         "Невязка узлового уравнения, строка 8: Ф1 + Ф2 + Ф3 = 1.43 мВб",
         "Невязка в процентах от наибольшего |Ф|: 140 %",
     };
-    EXPECT_TRUE(sameLines(std::vector<std::string>(lines.begin() + kStatements,
-                                                   lines.begin() + kStatements + 10),
-                          statements));
+    EXPECT_TRUE(sameLines(
+        std::vector<std::string>(lines.begin() + kStatements, lines.begin() + kStatements + 10),
+        statements));
     for (const std::string& line : lines) {
       EXPECT_LE(utf8Columns(line), 80u) << line;
       EXPECT_EQ(line.find("итог"), std::string::npos) << line;
