@@ -3,6 +3,10 @@
 #include "main/ending_signals.h"
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "report/temporary_registry.h"
 
@@ -10,6 +14,11 @@ namespace magcircuit {
 namespace {
 
 volatile sig_atomic_t gHeld = 0;
+volatile sig_atomic_t gCount = 0;  // ending signals since the first was held
+volatile sig_atomic_t gAtOnce = 0;
+char gLastWords[4096];
+std::size_t gLastWordsLength = 0;
+int gLastWordsFd = -1;
 
 void onEndNow(int sig) {
   removeRememberedTemporaries();
@@ -17,8 +26,15 @@ void onEndNow(int sig) {
   ::raise(sig);
 }
 
+void endNowWithLastWords(int sig) {
+  if (gLastWordsFd >= 0) (void)!::write(gLastWordsFd, gLastWords, gLastWordsLength);
+  onEndNow(sig);
+}
+
 void onEndLater(int sig) {
   if (gHeld == 0) gHeld = sig;
+  gCount = gCount + 1;
+  if (gAtOnce != 0 && gCount >= 2) endNowWithLastWords(sig);
 }
 
 void setHandler(int sig, void (*handler)(int)) {
@@ -63,6 +79,42 @@ void holdEndingSignals(const std::vector<int>& ending) {
 
 int heldSignal() {
   return gHeld;
+}
+
+void endAtOnceOnSecondSignal(int first, const std::string& lastWords, int fd) {
+  gLastWordsLength = std::min(lastWords.size(), sizeof gLastWords);
+  std::memcpy(gLastWords, lastWords.data(), gLastWordsLength);
+  gLastWordsFd = fd;
+  // `first` came through the terminal, not through the handler's count.
+  if (first != 0) gCount = gCount + 1;
+  gAtOnce = 1;
+  if (gCount >= 2) endNowWithLastWords(gHeld != 0 ? gHeld : first);
+}
+
+void stopEndingAtOnce() {
+  gAtOnce = 0;
+}
+
+int endBySignal(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  ::raise(sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  return 128 + sig;  // only if the signal was blocked from outside
+}
+
+int lastStatus(int status, const std::vector<int>& ending) {
+  blockEndingSignals(ending);
+  if (gHeld != 0) return endBySignal(gHeld);
+  sigset_t waiting;
+  sigemptyset(&waiting);
+  ::sigpending(&waiting);
+  for (int sig : ending) {
+    if (sigismember(&waiting, sig) == 1) return endBySignal(sig);
+  }
+  return status;
 }
 
 }  // namespace magcircuit

@@ -4,8 +4,10 @@
 // and after it is given back, a signal that would end the program at once
 // first removes the report files' temporary files; and from the terminal's
 // restore to the program's end an ending signal waits, so that the last
-// write of the report files and the record's printing are never cut short.
+// write of the report files and the record's printing are never cut short;
+// a second one ends the program at once, as on a disk that hangs.
 #ifndef _WIN32
+#include <string>
 #include <vector>
 
 namespace magcircuit {
@@ -24,6 +26,23 @@ void blockEndingSignals(const std::vector<int>& ending);
 void holdEndingSignals(const std::vector<int>& ending);
 // The first ending signal noted since holdEndingSignals(), or 0.
 int heldSignal();
+
+// Until stopEndingAtOnce(), a second ending signal (`first`, when not 0,
+// is one the program already acts on) ends the program at once: it
+// writes `lastWords` to `fd` (-1: nowhere) without waiting, removes the
+// temporary files and ends the way the signal would. A second signal
+// that came before this call ends the program here.
+void endAtOnceOnSecondSignal(int first, const std::string& lastWords, int fd);
+void stopEndingAtOnce();
+
+// Ends the program the way `sig` would, whether it is held or not; returns
+// only if the signal is blocked from outside.
+int endBySignal(int sig);
+
+// The program's last step: with the ending signals blocked from here on,
+// one that came before (held, or waiting) ends the program by that signal;
+// otherwise `status` is returned.
+int lastStatus(int status, const std::vector<int>& ending);
 
 }  // namespace magcircuit
 #endif

@@ -55,14 +55,6 @@ void putBeforeSignalEnd(const TtyTerminal& terminal, std::FILE* stream, std::str
   ::close(fd);
 }
 
-// Ends the program the way the signal would have, now that the terminal
-// is restored, so that the exit status tells the signal.
-int endBySignal(int sig) {
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-  return 128 + sig;  // only if the signal was blocked from outside
-}
-
 // The record of the student's work is taken from the program before its
 // screen is left, so the program outlives the run.
 Outcome runProgramOn(TtyTerminal& terminal, Program& program) {
@@ -87,6 +79,30 @@ int restoreHoldingSignals(TtyTerminal& terminal) {
   return terminal.takeEndingSignal();
 }
 
+// Where a second signal's last words go: standard error through a
+// non-blocking descriptor of its own where it is a terminal, which may have
+// stopped reading. -1 when there is none.
+int lastWordsDescriptor() {
+  if (!::isatty(STDERR_FILENO)) return STDERR_FILENO;
+  const int fd = ownTerminalDescriptor(STDERR_FILENO);
+  if (fd == STDERR_FILENO) return -1;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return fd;
+}
+
+// Waits for the last write of the report files; on a disk that hangs, a
+// second ending signal (`first` is one the program already acts on) ends
+// the program at once, telling which files may not hold the last row.
+void finishWrites(ReportFiles& files, int first) {
+  const std::optional<std::string> unfinished = files.unfinishedWrites();
+  if (!unfinished) return files.finish();
+  const int fd = lastWordsDescriptor();
+  endAtOnceOnSecondSignal(first, "magcircuit: " + *unfinished + "\n", fd);
+  files.finish();
+  stopEndingAtOnce();
+  if (fd >= 0 && fd != STDERR_FILENO) ::close(fd);
+}
+
 int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
   Program program(terminal);
   if (!files.empty()) program.log.changed = [&files](const RunLog& log) { files.write(log); };
@@ -95,7 +111,7 @@ int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
   const int late = restoreHoldingSignals(terminal);
   if (outcome.signal != 0) {
     putBeforeSignalEnd(terminal, stdout, outcome.out);
-    files.finish();
+    finishWrites(files, outcome.signal);
     putBeforeSignalEnd(terminal, stderr, reportFileFailures(files) + reportFileNotes(files));
     return endBySignal(outcome.signal);
   }
@@ -108,11 +124,11 @@ int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
       recorded
           ? ""
           : "magcircuit: " + fill(tr("cannot write the record: %s"), std::strerror(errno)) + "\n";
-  files.finish();
+  finishWrites(files, late);
   const std::string failures = reportFileFailures(files);
   put(stderr, outcome.err + failures + reportFileNotes(files) + lost);
   std::fflush(stderr);
-  if (const int sig = late != 0 ? late : heldSignal(); sig != 0) return endBySignal(sig);
+  if (late != 0) return endBySignal(late);
   const bool anyLost = !failures.empty() || !recorded;
   return outcome.status == 0 && anyLost ? 4 : outcome.status;
 }
@@ -198,5 +214,7 @@ int main(int argc, char** argv) {
     put(stderr, "magcircuit: " + *refusal + "\n");
     return 2;
   }
-  return takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd);
+  const int status = takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd);
+  // An ending signal that came at any moment before this ends the program.
+  return lastStatus(status, signals::endingSignals());
 }

@@ -21,6 +21,7 @@
 #include "report/html_report.h"
 #include "report/report_files.h"
 #include "report/report_format.h"
+#include "report/temporary_registry.h"
 #include "terminal/windows/console_terminal.h"
 #include "terminal/windows/tone_player.h"
 #include "terminal/windows/win32_console.h"
@@ -156,18 +157,36 @@ std::string pathsText(const ReportPlan& plan) {
 // From the console's restore to the end of the last write and the record's
 // printing, Ctrl+C and Ctrl+Break wait: Windows would otherwise end the
 // program in the middle of the write. The program then ends as Ctrl+C
-// ends it.
-std::atomic<bool> gLateCtrlC{false};
+// ends it. On a disk that hangs, a second one (the first may have ended
+// the run) ends the program at once, telling which files may not hold the
+// last row.
+std::atomic<int> gCtrlCs{0};
+std::atomic<bool> gEndAtOnce{false};
+std::string gLastWords;  // set before gEndAtOnce
 
 BOOL WINAPI noteLateCtrlC(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  gLateCtrlC = true;
+  if (++gCtrlCs >= 2 && gEndAtOnce) {
+    put(STD_ERROR_HANDLE, gLastWords);
+    removeRememberedTemporaries();
+    ::ExitProcess(static_cast<UINT>(kCtrlCStatus));
+  }
   return TRUE;
+}
+
+void finishWrites(ReportFiles& files) {
+  if (const std::optional<std::string> unfinished = files.unfinishedWrites()) {
+    gLastWords = "magcircuit: " + *unfinished + "\n";
+    gEndAtOnce = true;
+  }
+  files.finish();
+  gEndAtOnce = false;
 }
 
 Outcome runProgramOn(ConsoleTerminal& terminal, Program& program) {
   Outcome outcome = runForOutcome(program, [&program](const TerminalEnd& end) {
     const bool interrupted = end.signal != 0;  // else the console is gone
+    if (interrupted) ++gCtrlCs;
     return interruptedOutcome(program, interrupted ? kCtrlCStatus : 1, 0, interrupted);
   });
   // Every way out gives the console back here, before anything is printed.
@@ -202,13 +221,13 @@ int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bo
   }
   const Outcome outcome = runProgramOn(*terminal, program);
   put(STD_OUTPUT_HANDLE, outcome.out);
-  files.finish();
+  finishWrites(files);
   std::string failures = reportFileFailures(files);
   if (documents.refusal()) failures += "magcircuit: " + *documents.refusal() + "\n";
   if (documents.made() && failures.empty()) put(STD_OUTPUT_HANDLE, pathsText(documents.plan()));
   put(STD_ERROR_HANDLE, outcome.err + failures + reportFileNotes(files));
   ::SetConsoleCtrlHandler(noteLateCtrlC, FALSE);
-  if (gLateCtrlC) return kCtrlCStatus;
+  if (gCtrlCs > 0) return kCtrlCStatus;
   return outcome.status == 0 && !failures.empty() ? 4 : outcome.status;
 }
 

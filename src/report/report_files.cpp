@@ -199,6 +199,15 @@ void ReportFiles::finish() {
   if (writer_) writer_->finish();
 }
 
+std::optional<std::string> ReportFiles::unfinishedWrites() {
+  if (!writer_ || !writer_->busy()) return std::nullopt;
+  std::string names;
+  for (const File& file : files_) names += (names.empty() ? "" : ", ") + shownName(file.name);
+  return fill(tr("ended before the last write was on the disk: the report files %s may not "
+                 "hold the last row"),
+              names);
+}
+
 std::vector<std::string> ReportFiles::failures() const {
   const std::lock_guard<std::mutex> lock(mutex_);
   std::vector<std::string> lines;

@@ -52,6 +52,11 @@ class ReportFiles {
   // Waits until everything handed is on the disk (or has failed).
   void finish();
 
+  // While contents handed are not yet on the disk: the sentence that tells
+  // which files may not hold them, for a program that has to end before
+  // they are. None when every write is done.
+  std::optional<std::string> unfinishedWrites();
+
   // After finish(): a sentence for each file that does not hold the last
   // contents handed to it. Empty when every file is complete.
   std::vector<std::string> failures() const;

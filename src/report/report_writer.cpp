@@ -32,6 +32,11 @@ void ReportWriter::finish() {
   ending_ = false;
 }
 
+bool ReportWriter::busy() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return waiting_.has_value() || writing_;
+}
+
 void ReportWriter::run() {
   keepOutsideSignalsAway();
   std::unique_lock<std::mutex> lock(mutex_);
@@ -40,9 +45,11 @@ void ReportWriter::run() {
     if (!waiting_) return;
     const Contents contents = std::move(*waiting_);
     waiting_.reset();
+    writing_ = true;
     lock.unlock();
     write_(contents);
     lock.lock();
+    writing_ = false;
   }
 }
 

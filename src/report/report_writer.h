@@ -43,6 +43,8 @@ class ReportWriter {
   void hand(Contents contents);
   // Waits until everything handed is written, then ends the thread.
   void finish();
+  // Whether contents handed are still to be written, or being written.
+  bool busy();
 
  private:
   void run();
@@ -52,6 +54,7 @@ class ReportWriter {
   std::condition_variable wake_;
   std::optional<Contents> waiting_;
   bool ending_ = false;
+  bool writing_ = false;
   std::thread thread_;
 };
 

@@ -383,6 +383,64 @@ TEST(ReportFilesE2e, SigtermDuringTheFinalWriteEndsBySigtermAfterIt) {
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
 }
 
+// A disk that hangs: every sync waits ten minutes once the test says so,
+// after the start. The first ending signal waits for the last write as
+// ever; a second one ends the program at once and tells which files may
+// not hold the last row.
+struct SecondSignal {
+  const char* name;
+  bool firstDuringTheRun;  // Ctrl+C on the screen, else SIGTERM after the end
+  int second;              // sent from outside, else Ctrl+C typed
+  int endedBy;
+};
+
+class HungDiskE2e : public ::testing::TestWithParam<SecondSignal> {};
+
+TEST_P(HungDiskE2e, TheSecondSignalEndsAtOnceAndTellsTheFiles) {
+  const SecondSignal& c = GetParam();
+  ScratchFolder folder;
+  const fs::path hang = folder / "hang-now";
+  PtyProgram program(
+      onASlowDisk(withFiles(folder), 600000).withEnv("MAGCIRCUIT_TEST_SYNC_AFTER", hang.string()));
+  ASSERT_TRUE(program.waitForScreenText(kInputTitle)) << program.dump();
+  std::ofstream(hang, std::ios::binary) << "";
+  ASSERT_TRUE(inputTyped(program));
+  ASSERT_TRUE(aTemporaryAppears(program, folder.path())) << "no write under way";
+  if (c.firstDuringTheRun) {
+    program.send(keys::CtrlC);
+  } else {
+    ASSERT_TRUE(menuOpen(program));
+    program.send(keys::Enter);
+  }
+  ASSERT_TRUE(program.waitUntil([&program](const TermScreen&) {
+    return program.rawOutput().find(kLeaveScreen) != std::string::npos;
+  }));
+  if (!c.firstDuringTheRun) program.kill(SIGTERM);
+  // The first waits for the write, which does not come.
+  EXPECT_EQ(program.waitExit(Ms{1000}), std::nullopt) << "ended without waiting";
+  if (c.second != 0) {
+    program.kill(c.second);
+  } else {
+    program.send(keys::CtrlC);
+  }
+  EXPECT_EQ(program.waitExit(Ms{5000}), ExitStatus::killedBy(c.endedBy));
+  EXPECT_EQ(program.terminalRestoreFault(), "");
+  EXPECT_NE(program.stderrText().find(
+                "magcircuit: ended before the last write was on the disk: the report files '" +
+                (folder / "work.txt").string() + "', '" + (folder / "rows.csv").string() +
+                "' may not hold the last row\n"),
+            std::string::npos)
+      << program.stderrText();
+  EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, HungDiskE2e,
+    ::testing::Values(SecondSignal{"SigtermTwiceAfterTheEnd", false, SIGTERM, SIGTERM},
+                      SecondSignal{"CtrlCOnTheScreenThenCtrlC", true, 0, SIGINT},
+                      SecondSignal{"SigtermAfterTheEndThenSighup", false, SIGHUP, SIGHUP}),
+    test::CaseName());
+
 // A fault's signal during a write takes the temporary file with it.
 TEST(ReportFilesE2e, AFatalSignalDuringAWriteLeavesNoTemporaryFile) {
   ScratchFolder folder;

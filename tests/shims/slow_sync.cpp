@@ -2,7 +2,9 @@
 // A slow disk for the end-to-end tests, loaded into the program with
 // LD_PRELOAD: every fsync, fdatasync and sync_file_range waits
 // MAGCIRCUIT_TEST_SYNC_MS milliseconds (250 when unset) before it does its
-// work.
+// work. With MAGCIRCUIT_TEST_SYNC_AFTER set to a path, the disk is slow
+// only once a file of that name exists, so that a test can let the start
+// go at full speed and then hang the disk (a long wait) where it wants.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
@@ -14,6 +16,8 @@
 namespace {
 
 void waitAsASlowDisk() {
+  const char* after = std::getenv("MAGCIRCUIT_TEST_SYNC_AFTER");
+  if (after != nullptr && ::access(after, F_OK) != 0) return;
   const char* set = std::getenv("MAGCIRCUIT_TEST_SYNC_MS");
   const long ms = set != nullptr ? std::strtol(set, nullptr, 10) : 250;
   timespec left{ms / 1000, (ms % 1000) * 1000000};
