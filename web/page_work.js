@@ -109,15 +109,22 @@ var pageWork = (function () {
     };
     channel.postMessage({ ask: true });
   }
-  // A kept run that another tab writes or removes is not this tab's to offer.
-  window.addEventListener("storage", function (event) {
-    if (event.key === null) {
-      if (panelKind === "offer") withdrawOffer();
-      return;
-    }
-    if (event.newValue !== null) markLive(event.key);
-    else if (panelKind === "offer" && offeredKey === event.key) withdrawOffer();
-  });
+  // A kept run that another tab writes or removes is not this tab's to
+  // offer. The listener is added once the storage is first looked at: it
+  // opens the storage, which would hold up the first frame.
+  var watchingStorage = false;
+  function watchStorage() {
+    if (watchingStorage) return;
+    watchingStorage = true;
+    window.addEventListener("storage", function (event) {
+      if (event.key === null) {
+        if (panelKind === "offer") withdrawOffer();
+        return;
+      }
+      if (event.newValue !== null) markLive(event.key);
+      else if (panelKind === "offer" && offeredKey === event.key) withdrawOffer();
+    });
+  }
 
   function begin(shown, chartMarkup, chartRows) {
     pending = { version: VERSION, savedAt: Date.now(), shown: shown, chartRows: chartRows,
@@ -325,6 +332,7 @@ var pageWork = (function () {
   // that cannot be shown is removed: the page is never left without keys.
   function offerStored() {
     if (panelKind !== "") return;
+    watchStorage();
     var runs = stored();
     if (!runs.length) return;
     var run = runs[0];

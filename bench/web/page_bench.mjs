@@ -33,20 +33,40 @@ async function firstFrame(browser) {
 }
 
 // The page's first frame beside a page that only paints a 720 x 400 canvas,
-// loaded in turn in one tab, so both see the same load of the machine.
+// loaded in turn in one tab, so both see the same load of the machine:
+// PAIRS loads of each, in the order ours-bare, bare-ours, bare-ours,
+// ours-bare and so on, so that neither page is always the one loaded
+// after the other. Each time is the page's own first drawn frame from the
+// start of its navigation.
+const PAIRS = 24;
 async function firstFrameBesideBare(browser) {
   const page = await openProgram(browser);
   const ours = [], bare = [];
-  for (let i = 0; i < RUNS; i++) {
-    await page.goto(BARE_URL);
-    await page.waitForFunction(() => window.firstFrameAt > 0);
-    bare.push(await page.evaluate(() => window.firstFrameAt));
+  const loadOurs = async () => {
     await page.goto(pageUrl());
     await waitIdle(page);
     ours.push(await page.evaluate(() => magcircuitPage.stats.firstFrameAt));
+  };
+  const loadBare = async () => {
+    await page.goto(BARE_URL);
+    await page.waitForFunction(() => window.firstFrameAt > 0);
+    bare.push(await page.evaluate(() => window.firstFrameAt));
+  };
+  for (let i = 0; i < PAIRS; i++) {
+    const oursFirst = i % 4 === 0 || i % 4 === 3;
+    for (const load of oursFirst ? [loadOurs, loadBare] : [loadBare, loadOurs]) await load();
   }
   await page.context().close();
   return { ours, bare };
+}
+
+// The middle half of the values: the spread a figure moves by.
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return `median ${at(0.5).toFixed(1)} ms, middle half ${at(0.25).toFixed(1)} to ` +
+         `${at(0.75).toFixed(1)} ms, all ${sorted[0].toFixed(1)} to ` +
+         `${sorted[sorted.length - 1].toFixed(1)} ms`;
 }
 
 function median(values) {
@@ -135,9 +155,13 @@ console.log(`idle CPU of the whole browser over 5 s: ${await idleCpu(browser)} m
 console.log(`page load to first frame: ${summary(await firstFrame(browser))} (goal 100 ms)`);
 console.log(`  the same, a new browser context each time: ${summary(await firstFrameCold(browser))}`);
 const side = await firstFrameBesideBare(browser);
-console.log(`first frame beside a page that only paints a 720 x 400 canvas: ${summary(side.ours)}, ` +
-            `bare ${summary(side.bare)}; ratio of medians ` +
-            `${(median(side.ours) / median(side.bare)).toFixed(2)} (goal 1.5)`);
+const ratios = side.ours.map((t, i) => t / side.bare[i]);
+console.log(`first frame beside a page that only paints a 720 x 400 canvas, ${PAIRS} loads of each ` +
+            `in turn: ours ${spread(side.ours)}; bare ${spread(side.bare)}; ratio of medians ` +
+            `${(median(side.ours) / median(side.bare)).toFixed(2)} (goal 1.5), ` +
+            `ratio of each pair: median ${median(ratios).toFixed(2)}, ` +
+            `middle half ${[...ratios].sort((a, b) => a - b)[Math.floor(PAIRS / 4)].toFixed(2)} to ` +
+            `${[...ratios].sort((a, b) => a - b)[Math.floor((3 * PAIRS) / 4)].toFixed(2)}`);
 const keys = await keyToFrame(browser);
 console.log(`key to painted frame: ${summary(keys.map(([frame]) => frame))} (goal 16 ms)`);
 console.log(`  of which key to the frame drawn on the canvas: ${summary(keys.map(([, drawn]) => drawn))}`);

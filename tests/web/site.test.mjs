@@ -37,8 +37,13 @@ test("the site folder holds only the files to publish, with the licences", () =>
     "FONT-NOTICE.txt", "LICENSE.txt", "README.txt", "index.html", "manifest.webmanifest",
     "service-worker.js",
   ]);
+  // The text files end every line in CR LF, as the Windows zip's do.
+  for (const name of ["FONT-NOTICE.txt", "LICENSE.txt", "README.txt"]) {
+    const text = readFileSync(join(SITE, name), "utf8");
+    assert.ok(text.endsWith("\r\n") && !/[^\r]\n/.test(text), `${name} has lines without CR LF`);
+  }
   assert.equal(readFileSync(join(SITE, "LICENSE.txt"), "utf8"),
-               readFileSync(join(SOURCE, "LICENSE"), "utf8"));
+               readFileSync(join(SOURCE, "LICENSE"), "utf8").replace(/\n/g, "\r\n"));
   const notice = readFileSync(join(SITE, "FONT-NOTICE.txt"), "utf8");
   assert.match(notice, /Copyright © 2000, 2001 by Dmitry Bolkhovityanov/);
   assert.match(notice, /Permission is hereby granted/);
