@@ -20,8 +20,12 @@ char gLastWords[4096];
 std::size_t gLastWordsLength = 0;
 int gLastWordsFd = -1;
 
+volatile sig_atomic_t gModesFd = -1;
+termios gModes{};
+
 void onEndNow(int sig) {
   removeRememberedTemporaries();
+  if (gModesFd >= 0) ::tcsetattr(gModesFd, TCSANOW, &gModes);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -64,6 +68,16 @@ void letOversizedWritesFail() {
 void removeTemporariesOnSignals(const std::vector<int>& ending, const std::vector<int>& fatal) {
   for (int sig : ending) setHandler(sig, onEndNow);
   for (int sig : fatal) setHandler(sig, onEndNow);
+}
+
+void restoreModesOnSignals(int fd, const termios& modes) {
+  gModesFd = -1;
+  gModes = modes;
+  gModesFd = fd;
+}
+
+void forgetModesToRestore() {
+  gModesFd = -1;
 }
 
 void blockEndingSignals(const std::vector<int>& ending) {

@@ -7,6 +7,8 @@
 // write of the report files and the record's printing are never cut short;
 // a second one ends the program at once, as on a disk that hangs.
 #ifndef _WIN32
+#include <termios.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ void letOversizedWritesFail();
 // Every signal in `ending` and `fatal` removes the temporary files and
 // then ends the program as it would have.
 void removeTemporariesOnSignals(const std::vector<int>& ending, const std::vector<int>& fatal);
+
+// Until forgetModesToRestore(), a signal that removeTemporariesOnSignals()
+// set up also gives the terminal on `fd` back its `modes` on its way.
+void restoreModesOnSignals(int fd, const termios& modes);
+void forgetModesToRestore();
 
 // Blocks the `ending` signals in this thread until holdEndingSignals().
 void blockEndingSignals(const std::vector<int>& ending);

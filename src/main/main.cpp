@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -133,6 +134,39 @@ int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
   return outcome.status == 0 && anyLost ? 4 : outcome.status;
 }
 
+// From before the report files are made until the terminal is taken (a
+// slow disk may take a while), keys typed wait unechoed for the program,
+// as they would on its screen; a signal in that time, and a refusal before
+// its message, give the terminal its modes back.
+class QuietInput {
+ public:
+  QuietInput() {
+    if (::tcgetattr(STDIN_FILENO, &before_) != 0) return;
+    termios quiet = before_;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON);
+    quiet.c_cc[VMIN] = 1;
+    quiet.c_cc[VTIME] = 0;
+    restoreModesOnSignals(STDIN_FILENO, before_);
+    active_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+    if (!active_) forgetModesToRestore();
+  }
+  ~QuietInput() { giveBack(); }
+  QuietInput(const QuietInput&) = delete;
+  QuietInput& operator=(const QuietInput&) = delete;
+
+  // The keys typed stay for whoever reads the terminal next.
+  void giveBack() {
+    if (!active_) return;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &before_);
+    forgetModesToRestore();
+    active_ = false;
+  }
+
+ private:
+  termios before_{};
+  bool active_ = false;
+};
+
 BeepMode beepModeOf(BeepChoice choice) {
   switch (choice) {
     case BeepChoice::Bell:
@@ -208,12 +242,16 @@ int main(int argc, char** argv) {
                                       profile.term));
     return 1;
   }
-  // A report file that cannot be created is told before the screen is taken.
+  // A report file that cannot be created is told before the screen is
+  // taken, and nothing is drawn before the files exist.
   ReportFiles files;
+  QuietInput quiet;
   if (const std::optional<std::string> refusal = createNamedReportFiles(line, files)) {
+    quiet.giveBack();
     put(stderr, "magcircuit: " + *refusal + "\n");
     return 2;
   }
+  quiet.giveBack();
   const int status = takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd);
   // An ending signal that came at any moment before this ends the program.
   return lastStatus(status, signals::endingSignals());

@@ -474,8 +474,47 @@ TEST(ReportFilesE2e, TheTemporariesAKilledRunLeftAreRemovedByTheNextStart) {
   EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(0));
 }
 
+// Keys typed while the files are made on a slow disk: they wait unechoed
+// for the screen, which takes them as typed ahead.
+TEST(ReportFilesE2e, KeysTypedWhileTheFilesAreMadeAreNeitherEchoedNorLost) {
+  ScratchFolder folder;
+  PtyProgram program(onASlowDisk(withFiles(folder), 1000));
+  ASSERT_TRUE(aTemporaryAppears(program, folder.path(), kSlowStart)) << "no file being created";
+  program.send("800\r");
+  ASSERT_TRUE(program.waitForScreenText(kInputTitle, kSlowStart)) << program.dump();
+  const std::string beforeTheScreen =
+      program.rawOutput().substr(0, program.rawOutput().find(kTakeScreen));
+  EXPECT_EQ(beforeTheScreen.find("800"), std::string::npos) << "echoed: " << beforeTheScreen;
+  program.send(entered({"3", "500", "2", "0", "4"}));
+  EXPECT_TRUE(markerIn(program, screenRowOf(1), kSlowStart)) << "the first value was lost";
+  ASSERT_TRUE(menuOpen(program));
+  program.send(keys::Enter);
+  EXPECT_EQ(program.waitExit(kSlowStart), ExitStatus::exitedWith(0));
+  EXPECT_EQ(program.terminalRestoreFault(), "");
+}
+
+// A refusal after a slow write gives the terminal back as it was, then
+// tells why; what was typed meanwhile was not echoed.
+TEST(ReportFilesE2e, ARefusalAfterASlowWriteGivesTheTerminalBackFirst) {
+  ScratchFolder folder;
+  const std::string missing = (folder / "no-folder/rows.csv").string();
+  PtyProgram program(
+      onASlowDisk(RunOptions()
+                      .withArgs({"--report", (folder / "work.txt").string(), "--csv", missing})
+                      .withStderrCaptured(),
+                  1000));
+  ASSERT_TRUE(aTemporaryAppears(program, folder.path(), kSlowStart)) << "no file being created";
+  program.send("typed");
+  EXPECT_EQ(program.waitExit(kSlowStart), ExitStatus::exitedWith(2));
+  EXPECT_EQ(program.stderrText(), "magcircuit: cannot create the report file '" + missing +
+                                      "': No such file or directory\n");
+  EXPECT_EQ(program.termiosRestoreFault(), "");
+  EXPECT_EQ(program.rawOutput(), "") << "nothing is drawn or echoed";
+}
+
 // Before the screen no terminal handler is there yet: a signal while the
-// files are created still takes the temporary files with it.
+// files are created still takes the temporary files with it, and gives
+// the input back its modes.
 TEST(ReportFilesE2e, ASignalWhileTheFilesAreCreatedLeavesNoTemporaryFile) {
   ScratchFolder folder;
   PtyProgram program(onASlowDisk(withFiles(folder), 1000));
@@ -483,6 +522,7 @@ TEST(ReportFilesE2e, ASignalWhileTheFilesAreCreatedLeavesNoTemporaryFile) {
   program.kill(SIGTERM);
   EXPECT_EQ(program.waitExit(), ExitStatus::killedBy(SIGTERM));
   EXPECT_EQ(program.rawOutput().find(kTakeScreen), std::string::npos) << "the screen was taken";
+  EXPECT_EQ(program.termiosRestoreFault(), "") << "the input's modes were not given back";
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
 }
 
