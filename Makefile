@@ -144,7 +144,7 @@ bench:
 	bash scripts/install-deps.sh
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMAGCIRCUIT_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS) --target magcircuit bench_render bench_compare bench_terminal bench_slow_link \
-	  bench_report_rows
+	  bench_report_rows bench_check
 	bash tests/web/build-page.sh . build-bench/web-page
 	cd tests/web && npm ci --no-audit --no-fund --prefer-offline >/dev/null
 	bash scripts/bench-figures.sh begin $(BENCH_DRAFT)
@@ -153,6 +153,7 @@ bench:
 	$(BENCH_RUN) "The program in a pseudo-terminal" ./build-bench/bench/bench_terminal
 	$(BENCH_RUN) "Behind a slow line" ./build-bench/bench/bench_slow_link
 	$(BENCH_RUN) "The report files' cost to a row" ./build-bench/bench/bench_report_rows
+	$(BENCH_RUN) "The check of a long table" ./build-bench/bench/bench_check
 	$(BENCH_RUN) "The browser page" env MAGCIRCUIT_PAGE=$(CURDIR)/build-bench/web-page/site/index.html \
 	  node bench/web/page_bench.mjs
 	bash scripts/bench-figures.sh end $(BENCH_DRAFT) $(BENCH_FIGURES)

@@ -20,8 +20,9 @@ groups[build]="cmake g++ make gettext libncurses-dev libfast-float-dev"
 groups[tests]="libgtest-dev libvterm-dev locales gettext screen"
 # libFuzzer comes with clang.
 groups[fuzz]="clang-14 libclang-rt-14-dev"
-# The benchmarks: the terminal emulator and the ncursesw reference renderer.
-groups[bench]="libvterm-dev libncurses-dev"
+# The benchmarks: the terminal emulator, the ncursesw reference renderer,
+# and Python, whose csv module is the checker's yardstick.
+groups[bench]="libvterm-dev libncurses-dev python3"
 # make deb and make package-check: build flags and shared-library
 # dependencies (dpkg-dev), lintian, hardening-check (devscripts), git for
 # the last commit's date, man for checking the manual pages.
@@ -43,9 +44,12 @@ groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool 
 groups[windows]="g++-mingw-w64-x86-64-posix wine64 wine googletest zip"
 # scripts/check-fresh-debian.sh: a plain Debian root to run `make test` in.
 groups[fresh]="debootstrap"
+# The optional test e2e.spreadsheet_copies: LibreOffice Calc, which made
+# the kept spreadsheet copies of the program's tables (skipped without it).
+groups[spreadsheet]="libreoffice-calc"
 order=(build tests fuzz bench packaging format web windows)
 # Installed only when named.
-extra=(fresh)
+extra=(fresh spreadsheet)
 # A package whose command another package may bring: Node.js from another
 # source carries its own npm, which Debian's npm would conflict with.
 declare -A command_of=([npm]=npm [nodejs]=node)

@@ -39,13 +39,32 @@ bool CsvSplitter::feed(std::string_view bytes) {
     separator_ = firstLine_.find(';') != std::string::npos ? ';' : ',';
     const std::string first = std::move(firstLine_);
     firstLine_.clear();
-    for (char c : first) {
-      if (!feedByte(c)) return false;
-    }
+    if (!feedText(first)) return false;
     bytes.remove_prefix(end);
   }
-  for (char c : bytes) {
-    if (!feedByte(c)) return false;
+  return feedText(bytes);
+}
+
+bool CsvSplitter::feedText(std::string_view bytes) {
+  // The plain bytes between the special ones are taken a run at a time.
+  const char separator = separator_;
+  const auto special = [&](char c) {
+    return c == '"' || c == '\n' || (!quoted_ && (c == separator || c == '\r'));
+  };
+  while (!bytes.empty()) {
+    std::size_t run = 0;
+    while (run < bytes.size() && !special(bytes[run])) ++run;
+    if (run == bytes.size()) run = std::string_view::npos;
+    const std::string_view plain = bytes.substr(0, run);
+    if (!plain.empty()) {
+      quoteJustClosed_ = false;
+      std::string& field = line_.fields.back();
+      if (field.size() + plain.size() > kLongestCsvField) return stop(CsvFault::LongField);
+      field.append(plain);
+    }
+    if (run == std::string_view::npos) return true;
+    if (!feedByte(bytes[run])) return false;
+    bytes.remove_prefix(run + 1);
   }
   return true;
 }
@@ -55,9 +74,7 @@ bool CsvSplitter::finish() {
   if (separator_ == 0) {
     separator_ = firstLine_.find(';') != std::string::npos ? ';' : ',';
     const std::string first = std::move(firstLine_);
-    for (char c : first) {
-      if (!feedByte(c)) return false;
-    }
+    if (!feedText(first)) return false;
   }
   if (quoted_) return stop(CsvFault::Quote);
   return endLine(false);
@@ -102,7 +119,9 @@ bool CsvSplitter::endLine(bool ended) {
     return false;
   }
   line_.number = ++physicalLine_;
+  // The taker may have moved the fields away: room for a table's line.
   line_.fields.assign(1, std::string());
+  line_.fields.reserve(24);
   return true;
 }
 
@@ -160,10 +179,7 @@ std::optional<NumberText> readNumber(std::string_view text) {
   }
   number.unitExponent = exponent - decimals;
   const char* end = plain.data() + length;
-  if (fast_float::from_chars(plain.data(), end, number.value).ptr != end ||
-      fast_float::from_chars(plain.data(), end, number.wide).ptr != end) {
-    return std::nullopt;
-  }
+  if (fast_float::from_chars(plain.data(), end, number.value).ptr != end) return std::nullopt;
   return number;
 }
 
@@ -176,13 +192,12 @@ bool withinOneUnit(float value, const NumberText& cell) {
   if (cell.unitExponent < -400 || cell.unitExponent > 400) return false;
   const long double unit = std::pow(10.0L, cell.unitExponent);
   const long double rounded = std::nearbyint(static_cast<long double>(value) / unit);
-  if (cell.significant <= 18) {
-    const long double text =
-        cell.negative ? -static_cast<long double>(cell.digits) : static_cast<long double>(cell.digits);
-    return std::fabs(rounded - text) <= 1;
-  }
-  // More digits than any float needs: the text as a double is near enough.
-  return std::fabs(static_cast<long double>(value) - cell.wide) <= unit;
+  // A text of more digits within a unit of a float reads as that float,
+  // which agrees already.
+  if (cell.significant > 18) return false;
+  const long double text =
+      cell.negative ? -static_cast<long double>(cell.digits) : static_cast<long double>(cell.digits);
+  return std::fabs(rounded - text) <= 1;
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ class CsvSplitter {
   int faultLine() const { return line_.number; }
 
  private:
+  bool feedText(std::string_view bytes);
   bool feedByte(char c);
   bool endField();
   bool endLine(bool ended);
@@ -75,7 +76,6 @@ class CsvSplitter {
 inline constexpr std::size_t kLongestNumberText = 100;
 struct NumberText {
   float value = 0;          // the nearest single-precision value; infinite beyond its range
-  double wide = 0;          // the nearest double
   bool negative = false;
   int significant = 0;      // digits from the first nonzero one to the last written
   int unitExponent = 0;     // the last digit's place: a unit of it is 10^unitExponent

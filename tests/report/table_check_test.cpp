@@ -53,7 +53,8 @@ TEST_P(ConsistentTable, AsWrittenAndAsSavedAgain) {
   const RunCase& c = GetParam();
   const std::string csv = tableAfter(c.script);
   for (const std::string& copy : {csv, inRussianDialect(csv, test::SavedAs::Utf8WithMark),
-                                  inRussianDialect(csv, test::SavedAs::Cp1251)}) {
+                                  inRussianDialect(csv, test::SavedAs::Cp1251),
+                                  inRussianDialect(csv, test::SavedAs::CommaSeparatedUtf8)}) {
     const TableCheck check = checkTableOfValues(copy);
     ASSERT_FALSE(check.failure) << copy;
     ASSERT_EQ(check.calculations.size(), c.ends.size()) << copy;

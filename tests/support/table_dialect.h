@@ -84,25 +84,29 @@ inline std::string inCp1251(std::string_view utf8) {
   return out;
 }
 
-// As a spreadsheet in a Russian locale saves the table: ";" between the
-// fields, "," as the decimal point, text fields quoted; UTF-8 with a byte
-// order mark, or CP1251.
-enum class SavedAs { Utf8WithMark, Cp1251 };
+// As a spreadsheet in a Russian locale saves the table: "," as the decimal
+// point; ";" between the fields and text fields quoted, or "," between
+// them and the decimal commas quoted; UTF-8 with a byte order mark, or
+// CP1251, or UTF-8 without the mark.
+enum class SavedAs { Utf8WithMark, Cp1251, CommaSeparatedUtf8 };
 inline std::string inRussianDialect(std::string_view csv, SavedAs how) {
   auto lines = tableFields(csv);
+  const bool commas = how == SavedAs::CommaSeparatedUtf8;
   for (auto& fields : lines) {
     for (std::string& field : fields) {
       if (isNumberText(field)) {
         for (char& c : field) {
           if (c == '.') c = ',';
         }
-      } else if (!field.empty()) {
+        if (commas && field.find(',') != std::string::npos) field = "\"" + field + "\"";
+      } else if (!field.empty() && !commas) {
         field = "\"" + field + "\"";
       }
     }
   }
-  const std::string text = tableText(lines, ';');
-  return how == SavedAs::Cp1251 ? inCp1251(text) : "\xEF\xBB\xBF" + text;
+  const std::string text = tableText(lines, commas ? ',' : ';');
+  if (how == SavedAs::Cp1251) return inCp1251(text);
+  return how == SavedAs::Utf8WithMark ? "\xEF\xBB\xBF" + text : text;
 }
 
 }  // namespace magcircuit::test
