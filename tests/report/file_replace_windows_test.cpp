@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Report files the Windows way, in a scratch folder: the temporary file
 // beside the target is one of the program's own, never a file of the
-// user's that happens to have the name; device names and folders take no
-// report, and two spellings of one file are refused.
+// user's that happens to have the name; device names, a file's streams and
+// folders take no report, and two spellings of one file are refused.
 #ifdef _WIN32
 #include <windows.h>
 //
@@ -38,7 +38,11 @@ class WindowsScratch : public ::testing::Test {
     ASSERT_TRUE(fs::create_directory(folder));
   }
   void TearDown() override { fs::remove_all(folder); }
-  std::string path(const char* name) const { return (folder / name).string(); }
+  // A name in the folder, in UTF-8 as the program takes names.
+  std::string path(const char* name) const {
+    const std::u8string text = (folder / "").u8string();
+    return std::string(text.begin(), text.end()) + name;
+  }
   int fileCount() const {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(folder)) files += entry.is_regular_file();
@@ -62,22 +66,47 @@ TEST_F(WindowsScratch, AFileNamedLikeTheTemporaryOneIsLeftAlone) {
   EXPECT_EQ(fileCount(), 2) << "no temporary file stays behind";
 }
 
-TEST_F(WindowsScratch, DeviceNamesAndFoldersAreRefused) {
+TEST_F(WindowsScratch, DeviceNamesStreamsAndFoldersAreRefused) {
   fs::create_directory(folder / "sub");
+  std::ofstream(folder / "a.txt", std::ios::binary) << "kept";
+  const std::string device = "it is a device";
+  const std::string stream = "a ':' after the drive names a stream of another file";
+  // Every name in the scratch folder, so that a name wrongly taken makes its
+  // file there.
   const std::pair<std::string, std::string> cases[] = {
-      {"NUL", "it is a device"},       {"nul.txt", "it is a device"},
-      {path("CON"), "it is a device"}, {"LPT9.csv", "it is a device"},
-      {"CONIN$", "it is a device"},    {path("sub"), "it is a folder"},
+      {path("NUL"), device},
+      {path("nul.txt"), device},
+      {path("CON"), device},
+      {path("LPT9.csv"), device},
+      {path("CONIN$"), device},
+      {path("COM1 .txt"), device},  // the blanks before the extension do not count
+      {path("COM\u00b9"), device},  // COM¹
+      {path("lpt\u00b3.txt"), device},
+      {path("COM\u00b2.tar.gz"), device},
+      {path("sub"), "it is a folder"},
+      {path("a.txt:notes"), stream},
+      {path("a.txt::$DATA"), stream},
+      {path("NUL:"), stream},
+      {"\\\\?\\" + path("a.txt:notes"), stream},
   };
+
   for (const auto& [name, reason] : cases) {
     ReportFiles files;
     files.add(name, size);
     EXPECT_EQ(files.create(RunLog{}), "cannot create the report file '" + name + "': " + reason);
   }
+  EXPECT_EQ(contentsOf(folder / "a.txt"), "kept") << "no stream was written into it";
+  // Names that only begin like a device's, COM0 and LPT0 (ordinary files
+  // by the system's naming rules), and a name with its drive.
   ReportFiles ordinary;
-  ordinary.add(path("COM10.txt"), size);
-  ordinary.add(path("console.txt"), size);
-  EXPECT_EQ(ordinary.create(RunLog{}), std::nullopt) << "names that only begin like a device's";
+  for (const char* name : {"COM10.txt", "console.txt", "com0.txt", "LPT0.csv", "COM\u00b94.txt"}) {
+    ordinary.add(path(name), size);
+  }
+  ASSERT_EQ(path("x").substr(1, 2), ":\\") << "the scratch folder has its drive";
+  EXPECT_EQ(ordinary.create(RunLog{}), std::nullopt);
+  for (const char* name : {"COM10.txt", "console.txt", "com0.txt", "LPT0.csv"}) {
+    EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+  }
 }
 
 TEST_F(WindowsScratch, TwoSpellingsOfOneFileAreRefused) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cwctype>
 #include <string_view>
 
@@ -17,7 +18,10 @@ namespace magcircuit {
 namespace {
 
 // Names Windows gives its devices in every folder, with any extension:
-// "NUL.txt" is the null device too.
+// "NUL.txt" is the null device too. COM and LPT take the digits 1 to 9 and
+// the superscripts ¹, ² and ³, which Windows counts as digits there; COM0
+// and LPT0 are not among the names its naming rules reserve, and a file
+// of that name is an ordinary file.
 bool isDeviceName(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/:");
   std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -29,8 +33,26 @@ bool isDeviceName(const std::string& path) {
   static const std::array<std::string_view, 6> kPlain = {"NUL", "CON",    "PRN",
                                                          "AUX", "CONIN$", "CONOUT$"};
   if (std::find(kPlain.begin(), kPlain.end(), base) != kPlain.end()) return true;
-  const bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
-  return numbered && base[3] >= '1' && base[3] <= '9';
+  if (!base.starts_with("COM") && !base.starts_with("LPT")) return false;
+  const std::string_view number = std::string_view(base).substr(3);
+  static const std::array<std::string_view, 3> kSuperscripts = {"\u00b9", "\u00b2", "\u00b3"};
+  if (number.size() == 1) return number[0] >= '1' && number[0] <= '9';
+  return std::find(kSuperscripts.begin(), kSuperscripts.end(), number) != kSuperscripts.end();
+}
+
+// A ":" after the drive ("C:") names an alternate data stream of a file
+// ("a.txt:notes" is a hidden part of a.txt): never a report file of its
+// own. The long forms "\\?\" and "\\.\" come before the drive.
+bool namesAStream(const std::string& path) {
+  std::string_view rest = path;
+  for (std::string_view prefix : {"\\\\?\\", "\\\\.\\", "//?/", "//./"}) {
+    if (rest.starts_with(prefix)) rest.remove_prefix(prefix.size());
+  }
+  const bool drive = rest.size() >= 2 && rest[1] == ':' &&
+                     std::isalpha(static_cast<unsigned char>(rest[0])) != 0 &&
+                     static_cast<unsigned char>(rest[0]) < 0x80;
+  if (drive) rest.remove_prefix(2);
+  return rest.find(':') != std::string_view::npos;
 }
 
 std::optional<FileIdentity> identityOfHandle(HANDLE file) {
@@ -64,6 +86,7 @@ std::optional<std::string> finalPath(HANDLE file) {
 }  // namespace
 
 std::variant<ReportTarget, std::string> examineReportName(const std::string& name) {
+  if (namesAStream(name)) return tr("a ':' after the drive names a stream of another file");
   if (isDeviceName(name)) return tr("it is a device");
   const std::wstring wide = systemPath(name);
   HANDLE file = openForLooking(wide, FILE_FLAG_OPEN_REPARSE_POINT);
