@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "terminal/windows/console_lines.h"
 #include "terminal/windows/utf16.h"
 
 namespace magcircuit::wincon {
@@ -155,7 +156,9 @@ void printText(DWORD stdHandle, std::string_view utf8) {
   const HANDLE handle = ::GetStdHandle(stdHandle);
   DWORD mode = 0;
   if (::GetConsoleMode(handle, &mode)) {
-    const std::wstring text = utf16FromUtf8(utf8);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    const int columns = ::GetConsoleScreenBufferInfo(handle, &info) ? info.dwSize.X : 80;
+    const std::wstring text = utf16FromUtf8(fittedToColumns(utf8, columns));
     DWORD written = 0;
     ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     return;

@@ -65,7 +65,8 @@ class Utf8ConsoleOutput {
 };
 
 // Prints a UTF-8 text on standard output or error: as UTF-16 to a console,
-// whatever its code page, and as UTF-8 bytes to a file or a pipe.
+// whatever its code page, its lines fitted to the console's width, and as
+// UTF-8 bytes to a file or a pipe.
 void printText(DWORD stdHandle, std::string_view utf8);
 
 }  // namespace magcircuit::wincon

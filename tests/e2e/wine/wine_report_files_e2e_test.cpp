@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// magcircuit.exe's report files under Wine: a device's name and two names
-// of one file (Windows folds case) are refused before the screen, a
-// Cyrillic name is kept as it is, and a run started as by a double click
-// leaves nothing in Documents when it ends before there is anything to
-// keep.
+// magcircuit.exe's report files under Wine: a device's name, a file's
+// stream and two names of one file (Windows folds case) are refused before
+// the screen, ordinary names (Cyrillic, COM0) are the files' names, and a
+// run started as by a double click leaves nothing in Documents when it
+// ends before there is anything to keep.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -41,12 +42,27 @@ std::string onDriveZ(const fs::path& path) {
   return "Z:" + path.string();
 }
 
-// The screen's rows from `first` on, joined: Wine's console wraps a long
-// message over several rows.
+// The screen's rows without their trailing blanks, joined by one blank:
+// a long message is broken over several rows at its blanks.
 std::string screenText(const PtyProgram& program) {
   std::string text;
-  for (int row = 1; row <= program.screen().rows(); ++row) text += program.rowText(row);
+  for (int row = 1; row <= program.screen().rows(); ++row) {
+    std::string line = program.rowText(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.empty()) continue;
+    text += (text.empty() ? "" : " ") + line;
+  }
   return text;
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The program told the refusal in its console and waits for a key, as it
@@ -61,33 +77,56 @@ void expectRefused(PtyProgram& program, std::string_view reason) {
   EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(2)) << program.dump();
 }
 
-TEST(WineReportFiles, TheNullDeviceIsRefused) {
-  for (const char* name : {"NUL", "nul.txt", "CON", "COM1.csv", "CONOUT$"}) {
+// Devices by any of their names, and a file's alternate data stream.
+TEST(WineReportFiles, DevicesAndStreamsAreRefused) {
+  ScratchFolder folder;
+  // Every name in the scratch folder, so that a name wrongly taken makes
+  // its file there.
+  const auto in = [&folder](const char* name) { return onDriveZ(folder / name); };
+  const std::pair<std::string, std::string_view> cases[] = {
+      {in("NUL"), "it is a device"},
+      {in("nul.txt"), "it is a device"},
+      {in("CON"), "it is a device"},
+      {in("COM1.csv"), "it is a device"},
+      {in("CONOUT$"), "it is a device"},
+      {in("COM¹.txt"), "it is a device"},
+      {in("lpt³"), "it is a device"},
+      {in("a.txt:notes"), "names a stream of another file"},
+      {in("a.txt::$DATA"), "names a stream of another file"},
+  };
+
+  for (const auto& [name, reason] : cases) {
     SCOPED_TRACE(name);
     PtyProgram program(underWine({"--report", name}));
-    expectRefused(program, "it is a device");
+    expectRefused(program, reason);
   }
+  EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{}) << "a refused start leaves nothing";
 }
 
 // Where Windows folds case, "R.txt" and "r.txt" are one file: the table
 // would overwrite the report after every row.
 TEST(WineReportFiles, TwoNamesOfOneFileAreRefused) {
   ScratchFolder folder;
-  PtyProgram program(
-      underWine({"--report", onDriveZ(folder / "R.txt"), "--csv", onDriveZ(folder / "r.txt")}));
-  expectRefused(program, "it is the same file as");
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    left.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(left, std::vector<std::string>{}) << "a refused start leaves nothing";
+  // A folder whose name puts the console's 80th column inside a path.
+  const fs::path work = folder / "work";
+  fs::create_directory(work);
+  const std::string report = onDriveZ(work / "R.txt");
+  const std::string table = onDriveZ(work / "r.txt");
+  PtyProgram program(underWine({"--report", report, "--csv", table}));
+  // The whole message, broken only at its blanks to fit the 80 columns.
+  expectRefused(program, "cannot create the report file '" + table + "': it is the same file as '" +
+                             report + "'");
+  EXPECT_EQ(filesIn(work), std::vector<std::string>{}) << "a refused start leaves nothing";
 }
 
-// The command line reaches the program in UTF-8 (its manifest asks for the
-// UTF-8 code page): a Cyrillic name is the file's name, not question marks.
-TEST(WineReportFiles, ACyrillicNameIsTheFilesName) {
+// Names that are files: a Cyrillic one (the command line reaches the
+// program in UTF-8, as its manifest asks), COM0 and LPT0 (not devices by
+// the system's naming rules), each with its drive.
+TEST(WineReportFiles, OrdinaryNamesAreTheFilesNames) {
   ScratchFolder folder;
-  PtyProgram program(underWine({"--report", onDriveZ(folder / "отчёт.txt")}));
+  PtyProgram program(
+      underWine({"--report", onDriveZ(folder / "отчёт.txt"), "--csv", onDriveZ(folder / "com0.csv"),
+                 "--html", onDriveZ(folder / "LPT0.html")}));
   ASSERT_TRUE(program.waitForText(kEntryRow, std::string(kEntryMarker), kWineStart))
       << program.dump();
   program.send(keys::F10);
@@ -96,11 +135,8 @@ TEST(WineReportFiles, ACyrillicNameIsTheFilesName) {
   ASSERT_TRUE(program.waitForScreenText(kAnyKey, kWineStep)) << program.dump();
   program.send(" ");
   EXPECT_EQ(program.waitExit(kWineStep), ExitStatus::exitedWith(0)) << program.dump();
-  std::vector<std::string> made;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    made.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(made, std::vector<std::string>{"отчёт.txt"});
+  EXPECT_EQ(filesIn(folder.path()),
+            (std::vector<std::string>{"LPT0.html", "com0.csv", "отчёт.txt"}));
 }
 
 // Wine's Documents folder, as the program sees it, on this side: the
