@@ -182,9 +182,13 @@ std::string helpText() {
   text +=
       tr("--check recomputes every row of the table from its typed values with the\n"
          "program's own single-precision arithmetic and tells, per calculation, that\n"
-         "it is consistent or the first row and cell that is not. It shows internal\n"
-         "consistency only: a table made up with the same arithmetic passes. Exit\n"
-         "status: 0 all consistent, 1 one is not, 2 the file cannot be read as a table.\n");
+         "it is consistent or the first row and cell that is not. A computed cell\n"
+         "must read as the program's own value, or keep at least 6 significant\n"
+         "digits and be within one unit of its last digit. It shows internal\n"
+         "consistency only: a table made up with the same arithmetic passes, and it\n"
+         "cannot know whether the fluxes were read off the right characteristics.\n"
+         "Exit status: 0 all consistent, 1 one is not, 2 the file cannot be read as a\n"
+         "table.\n");
   text += "\n";
   text +=
       tr("Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"
