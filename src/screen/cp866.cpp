@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "screen/cp866.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace magcircuit {
 namespace {
@@ -31,6 +34,28 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
+// The codes 1 to 255 by their glyph, for a binary search: texts hold a
+// box-drawing or Cyrillic character in most places, and a search through
+// all 256 glyphs for each of them held up the first screen.
+struct GlyphCode {
+  char16_t glyph;
+  std::uint8_t code;
+};
+constexpr std::array<GlyphCode, 255> kCodesByGlyph = [] {
+  std::array<GlyphCode, 255> byGlyph{};
+  for (int code = 1; code < 256; ++code) {
+    // Insertion in order; of two codes with one glyph the lower comes first.
+    GlyphCode entry{kGlyphs[static_cast<std::size_t>(code)], static_cast<std::uint8_t>(code)};
+    std::size_t at = static_cast<std::size_t>(code - 1);
+    while (at > 0 && byGlyph[at - 1].glyph > entry.glyph) {
+      byGlyph[at] = byGlyph[at - 1];
+      --at;
+    }
+    byGlyph[at] = entry;
+  }
+  return byGlyph;
+}();
+
 }  // namespace
 
 char32_t cp866ToUnicode(std::uint8_t code) {
@@ -39,10 +64,10 @@ char32_t cp866ToUnicode(std::uint8_t code) {
 
 int unicodeToCp866(char32_t codepoint) {
   if (codepoint >= 0x20 && codepoint < 0x7F) return static_cast<int>(codepoint);
-  for (int i = 0; i < 256; ++i) {
-    if (kGlyphs[i] == codepoint && i != 0) return i;
-  }
-  return -1;
+  const auto at = std::lower_bound(
+      kCodesByGlyph.begin(), kCodesByGlyph.end(), codepoint,
+      [](const GlyphCode& entry, char32_t wanted) { return entry.glyph < wanted; });
+  return at != kCodesByGlyph.end() && at->glyph == codepoint ? at->code : -1;
 }
 
 std::string cp(std::string_view text) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "terminal/web/canvas_painter.h"
 
+#include <algorithm>
+
 #include "screen/blink.h"
 #include "terminal/palette.h"
 #include "terminal/web/vga_font.h"
@@ -24,6 +26,12 @@ void paintCell(int row, int col, Cell cell, bool blinkVisible, std::span<std::ui
     const std::uint8_t bits = glyph[y];
     std::uint32_t* out = &pixels[static_cast<std::size_t>(((row * kCellHeight) + y) * kCanvasWidth +
                                                           col * kCellWidth)];
+    // Most rows of a screen are background alone (spaces, the empty rows
+    // above and below a glyph): they are filled at once.
+    if (bits == 0) {
+      std::fill(out, out + kCellWidth, bg);
+      continue;
+    }
     for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
     out[8] = (stretch && (bits & 1)) ? fg : bg;
   }
