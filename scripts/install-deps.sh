@@ -42,12 +42,17 @@ groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool 
 # wineserver), GoogleTest's sources to build for Windows, zip for the
 # students' zip.
 groups[windows]="g++-mingw-w64-x86-64-posix wine64 wine googletest zip"
+# The end-to-end runs in real terminals: tmux and GNU screen with their
+# default settings, xterm and konsole on a private X display (Xvfb) with
+# real key presses (xdotool), konsole's screen taken with xwd (x11-apps)
+# and run in a D-Bus session of its own (dbus-daemon).
+groups[terminals]="tmux screen xvfb xauth xdotool xterm konsole x11-apps dbus-daemon"
 # scripts/check-fresh-debian.sh: a plain Debian root to run `make test` in.
 groups[fresh]="debootstrap"
 # The optional test e2e.spreadsheet_copies: LibreOffice Calc, which made
 # the kept spreadsheet copies of the program's tables (skipped without it).
 groups[spreadsheet]="libreoffice-calc"
-order=(build tests fuzz bench packaging format web windows)
+order=(build tests terminals fuzz bench packaging format web windows)
 # Installed only when named.
 extra=(fresh spreadsheet)
 # A package whose command another package may bring: Node.js from another
