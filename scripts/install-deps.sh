@@ -11,9 +11,10 @@ set -euo pipefail
 # One list per group; a package used by several groups is listed in each.
 declare -A groups
 # The program: compiler, CMake, make, msgfmt for the message catalogues,
-# the terminal database's library (libtinfo, from libncurses-dev), fast_float
-# (header-only) for reading numbers back correctly rounded in every build.
-groups[build]="cmake g++ make gettext libncurses-dev libfast-float-dev"
+# the terminal database's library (libtinfo, from libncurses-dev), and two
+# header-only libraries: fast_float for reading numbers back correctly
+# rounded in every build, toml++ for the variant files.
+groups[build]="cmake g++ make gettext libncurses-dev libfast-float-dev libtomlplusplus-dev"
 # Model and end-to-end tests: GoogleTest, the terminal emulator library,
 # the locale sources for the Russian test locale (localedef), xgettext and
 # msgcmp for the message check, GNU screen for the end-to-end run inside it.

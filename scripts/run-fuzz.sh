@@ -8,10 +8,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMAGCIRCUIT_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target decoder_fuzz program_fuzz conversion_fuzz table_check_fuzz
+# The targets CMakeLists.txt names (MAGCIRCUIT_FUZZ_TARGETS).
+read -r -a targets <"$build/fuzz/targets.txt"
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in decoder program conversion table_check; do
+for target in "${targets[@]}"; do
   binary="$build/fuzz/${target}_fuzz"
   regressions="$root/fuzz/regressions/$target"
   if compgen -G "$regressions/*" >/dev/null; then

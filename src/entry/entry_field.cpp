@@ -5,11 +5,11 @@
 
 #include "core/unwind.h"
 #include "entry/entry_value.h"
+#include "entry/field_fit.h"
 
 namespace magcircuit {
 namespace {
 
-constexpr std::size_t kMaxLength = 5;
 constexpr char kMarker = static_cast<char>(220);  // ▄
 
 // A digit, or a key whose first character is "-" or ".".
@@ -40,7 +40,7 @@ class EntryField {
         return EntryOutcome::Value;
       }
       if (isEntryChar(key)) {
-        if (text_.size() < kMaxLength) {
+        if (text_.size() < kEntryLength) {
           text_ += key[0];
           showText(text_ + kMarker);
         }
