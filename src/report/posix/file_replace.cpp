@@ -17,6 +17,7 @@
 
 #include "messages/messages.h"
 #include "report/file_replace.h"
+#include "report/posix/linux_calls.h"
 #include "report/temporary_registry.h"
 #include "report/unique_name.h"
 
@@ -58,7 +59,7 @@ int renameIn(int folder, const std::string& from, const std::string& to, unsigne
     return -1;
   }
   return flags == 0 ? ::renameat(folder, from.c_str(), folder, to.c_str())
-                    : ::renameat2(folder, from.c_str(), folder, to.c_str(), flags);
+                    : renameWithFlags(folder, from.c_str(), to.c_str(), flags);
 }
 
 // A file of the program's own: created new, never a file or a link that
@@ -140,14 +141,14 @@ std::optional<std::string> NewVersion::putInPlaceKeeping(ReplacedFile& replaced)
   const std::string temporary = leafOf(temporary_);
   const std::string target = leafOf(target_);
   std::string kept = temporary;
-  if (renameIn(folder_, temporary, target, RENAME_EXCHANGE) != 0) {
+  if (renameIn(folder_, temporary, target, kRenameExchange) != 0) {
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
       const int error = errno;
       discard();
       return systemReason(error);
     }
     kept = temporaryNameFor(target, uniqueLetters());
-    int aside = renameIn(folder_, target, kept, RENAME_NOREPLACE);
+    int aside = renameIn(folder_, target, kept, kRenameNoReplace);
     // Where a name that exists cannot be refused, the random name is as good.
     if (aside != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
       aside = renameIn(folder_, target, kept);
@@ -219,22 +220,17 @@ void flushFolderOf(const std::string& path) {
 }
 
 std::optional<std::string> whyNotReplaceable(const std::string& path) {
-  struct statx file {};
-  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &file) != 0) {
-    return std::nullopt;  // the rename tells what is wrong
-  }
-  const auto has = [&file](std::uint64_t attribute) {
-    return (file.stx_attributes_mask & attribute) != 0 && (file.stx_attributes & attribute) != 0;
-  };
-  if (has(STATX_ATTR_IMMUTABLE)) return tr("it is immutable (chattr +i)");
-  if (has(STATX_ATTR_APPEND)) return tr("it may only be appended to (chattr +a)");
-  if (has(STATX_ATTR_MOUNT_ROOT)) return tr("it is a mount point");
+  const std::optional<FileFlags> file = fileFlagsOf(path.c_str());
+  if (!file) return std::nullopt;  // the rename tells what is wrong
+  if (file->immutable) return tr("it is immutable (chattr +i)");
+  if (file->appendOnly) return tr("it may only be appended to (chattr +a)");
+  if (file->mountRoot) return tr("it is a mount point");
   struct stat folder {};
   if (::stat(folderOf(path).c_str(), &folder) != 0) return std::nullopt;
   // Only a file's owner, the folder's owner or root may replace a file in
   // a folder with the sticky bit (/tmp).
   const uid_t user = ::geteuid();
-  if ((folder.st_mode & S_ISVTX) != 0 && user != 0 && file.stx_uid != user &&
+  if ((folder.st_mode & S_ISVTX) != 0 && user != 0 && file->owner != user &&
       folder.st_uid != user) {
     return tr("it belongs to another user in a folder where only a file's owner may replace it");
   }
