@@ -8,13 +8,17 @@
 //
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "report/file_replace.h"
 #include "report/report_files.h"
+#include "report/report_target.h"
 
 namespace magcircuit {
 namespace {
@@ -117,6 +121,48 @@ TEST_F(WindowsScratch, TwoSpellingsOfOneFileAreRefused) {
   EXPECT_EQ(files.create(RunLog{}), "cannot create the report file '" + path("WORK.TXT") +
                                         "': it is the same file as '" + path("Work.txt") + "'");
   EXPECT_EQ(contentsOf(folder / "Work.txt"), "kept");
+}
+
+// Whichever rename of a start fails, every file is the same file with the
+// same contents and time, and no name is left behind; with none failing
+// the start succeeds.
+TEST_F(WindowsScratch, ARenameThatFailsAtAnyStepLeavesEveryFileAsItWas) {
+  const std::vector<std::string> existing = {path("old.txt"), path("old.csv")};
+  struct State {
+    std::optional<FileIdentity> identity;
+    fs::file_time_type written;
+    std::string contents;
+    bool operator==(const State&) const = default;
+  };
+  const auto stateOf = [](const std::string& file) {
+    return State{identityOf(file), fs::last_write_time(file), contentsOf(file)};
+  };
+  std::vector<State> before;
+  for (const std::string& file : existing) {
+    std::ofstream(file, std::ios::binary) << "earlier " << file;
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(240));
+    before.push_back(stateOf(file));
+  }
+  int refused = 0;
+  for (int k = 1; k < 50; ++k) {
+    ReportFiles files;
+    files.add(path("old.txt"), size);
+    files.add(path("new.txt"), size);
+    files.add(path("old.csv"), size);
+    failRenameForTesting(k, ERROR_ACCESS_DENIED);
+    const std::optional<std::string> refusal = files.create(RunLog{});
+    failRenameForTesting(0, 0);
+    if (!refusal) break;
+    ++refused;
+    for (std::size_t n = 0; n < existing.size(); ++n) {
+      EXPECT_TRUE(stateOf(existing[n]) == before[n]) << existing[n] << " after fault " << k;
+    }
+    EXPECT_EQ(fileCount(), 2) << "after fault " << k;
+  }
+  // One new name, and each replaced file moved aside and replaced.
+  EXPECT_EQ(refused, 5);
+  EXPECT_EQ(contentsOf(folder / "old.txt"), "0");
+  EXPECT_EQ(fileCount(), 3);
 }
 
 }  // namespace
