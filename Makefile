@@ -31,38 +31,56 @@ run:
 deps:
 	bash scripts/install-deps.sh
 
-# The test build: Debug, with AddressSanitizer and UndefinedBehaviorSanitizer.
-TEST_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON
+# The test build: Debug, with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the test builds take a warning for an error.
+TEST_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 # The Windows program and its tests are cross-built first: the model and
 # backend tests run under Wine with the others, and the smoke test of the
 # Linux build's e2e suite runs that build's magcircuit.exe. Only the tests
 # labelled timing get a second try (scripts/run-tests.sh); the run ends
-# with the list of those that passed only on it.
+# with the list of those that passed only on it. A skip fails the run
+# unless tests/allowed-skips.txt allows it (scripts/test-outcomes.sh).
+# Run as root, make test also runs the model, unit and end-to-end tests as a
+# user who is not root (scripts/run-unprivileged.sh), since root may read
+# and write what no other user can.
 # Every test writes only inside a scratch folder of its own: check-home.sh
 # records the home folder first and fails at the end if a test wrote there.
+# The last line counts every test and check run (scripts/tally.sh).
+TESTING = $(TEST_BUILD)/Testing
+CHECKED = bash scripts/tally.sh check $(TESTING)/checks-tally.txt
 test: deps
+	mkdir -p $(TESTING)
+	rm -f $(TESTING)/*tally.txt $(TESTING)/unprivileged-* $(WINDOWS_TEST_BUILD)/Testing/tally.txt
 	bash scripts/check-home.sh --before $(TEST_BUILD)/home-before
-	cmake -S . -B $(WINDOWS_TEST_BUILD) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON >/dev/null
+	cmake -S . -B $(WINDOWS_TEST_BUILD) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
 	bash scripts/wine-run.sh --prepare
 	cmake -S . -B $(TEST_BUILD) $(TEST_CONFIG) \
 	  -DMAGCIRCUIT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_TEST_BUILD)/magcircuit.exe >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	bash scripts/check-includes.sh
-	bash scripts/check-layout-table.sh
-	bash scripts/check-test-names.sh $(TEST_BUILD)
-	bash scripts/check-test-labels.sh $(TEST_BUILD)
-	bash scripts/check-messages.sh
-	bash scripts/check-spdx.sh
-	bash tests/gate/self-test.sh
-	bash tests/gate/check-home-test.sh
-	bash scripts/run-fuzz.sh 30
+	$(CHECKED) bash scripts/check-includes.sh
+	$(CHECKED) bash scripts/check-layout-table.sh
+	$(CHECKED) bash scripts/check-test-names.sh $(TEST_BUILD)
+	$(CHECKED) bash scripts/check-test-labels.sh $(TEST_BUILD)
+	$(CHECKED) bash scripts/check-messages.sh
+	$(CHECKED) bash scripts/check-spdx.sh
+	$(CHECKED) bash scripts/check-format.sh
+	$(CHECKED) bash scripts/check-manual.sh $(TEST_BUILD)
+	$(CHECKED) bash tests/gate/self-test.sh
+	$(CHECKED) bash tests/gate/check-home-test.sh
+	$(CHECKED) bash scripts/run-fuzz.sh 30
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(TEST_BUILD)
+	if [ "$$(id -u)" = 0 ]; then JOBS=$(JOBS) bash scripts/run-unprivileged.sh $(TEST_BUILD); fi
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(WINDOWS_TEST_BUILD)
-	bash scripts/check-clean.sh
-	bash scripts/check-home.sh --after $(TEST_BUILD)/home-before
-	@cat $(TEST_BUILD)/Testing/passed-on-retry.txt
+	$(CHECKED) bash scripts/check-clean.sh
+	$(CHECKED) bash scripts/check-home.sh --after $(TEST_BUILD)/home-before
+	@cat $(TESTING)/passed-on-retry.txt
+	@if [ -f $(TESTING)/unprivileged-passed-on-retry.txt ]; then \
+	  echo "As a user who is not root:"; cat $(TESTING)/unprivileged-passed-on-retry.txt; fi
+	@bash scripts/tally.sh close $(TESTING)/*tally.txt $(WINDOWS_TEST_BUILD)/Testing/tally.txt
 
 # The edit-compile-test loop: builds the model and unit tests in the test
 # build and runs them once, without the end-to-end, browser and package

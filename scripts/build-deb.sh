@@ -10,7 +10,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=$(realpath -m "${1:-build-deb}")
 jobs=${JOBS:-$(nproc)}
-maintainer="magcircuit developers <maintainer@magcircuit.invalid>"
 
 source "$root/scripts/source-date-epoch.sh"
 umask 022
@@ -37,6 +36,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_P
 cmake --build "$build" -j "$jobs" --target magcircuit >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+maintainer="magcircuit developers <$(sed -n 's/^MAGCIRCUIT_BUG_ADDRESS:INTERNAL=//p' "$build/CMakeCache.txt")>"
 arch=$(dpkg --print-architecture)
 date=$(date -R -d "@$SOURCE_DATE_EPOCH")
 

@@ -17,8 +17,9 @@ declare -A groups
 groups[build]="cmake g++ make gettext libncurses-dev libfast-float-dev libtomlplusplus-dev"
 # Model and end-to-end tests: GoogleTest, the terminal emulator library,
 # the locale sources for the Russian test locale (localedef), xgettext and
-# msgcmp for the message check, GNU screen for the end-to-end run inside it.
-groups[tests]="libgtest-dev libvterm-dev locales gettext screen"
+# msgcmp for the message check, GNU screen and tmux for the end-to-end runs
+# inside them, the sound library the program loads at its first beep.
+groups[tests]="libgtest-dev libvterm-dev locales gettext screen tmux libasound2"
 # libFuzzer comes with clang.
 groups[fuzz]="clang-14 libclang-rt-14-dev"
 # The benchmarks: the terminal emulator, the ncursesw reference renderer,
@@ -85,6 +86,8 @@ done
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps.sh: these Debian packages are missing: ${missing[*]}" >&2
   echo "install them as root, then run this again:" >&2
+  echo "  su -c 'apt-get install --no-install-recommends ${missing[*]}'" >&2
+  echo "or, where sudo is set up:" >&2
   echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi

@@ -10,6 +10,7 @@
 #include "messages/messages.h"
 #include "report/table_check_answer.h"
 #include "texts/credits.h"
+#include "texts/version.h"
 
 namespace magcircuit {
 namespace {
@@ -160,7 +161,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string helpText() {
-  std::string text = tr("usage: magcircuit [OPTION]...\n");
+  std::string text = tr("Usage: magcircuit [OPTION]...\n");
   text +=
       tr("A trainer for the analysis of a three-branch magnetic circuit by successive\n"
          "approximations, full-screen in a terminal of 80 x 23 or more.\n");
@@ -204,6 +205,7 @@ std::string helpText() {
          "or a report file that cannot be created, 3 division by zero or overflow in\n"
          "the calculation, 4 a report file or the record could not be written.\n"
          "See magcircuit(1).\n");
+  text += fill(tr("Report bugs to <%s>.\n"), MAGCIRCUIT_BUG_ADDRESS);
   return text;
 }
 

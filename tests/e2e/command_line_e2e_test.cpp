@@ -59,8 +59,8 @@ TEST(CommandLineE2E, HelpAndVersionInEitherLanguage) {
     std::string start;
   };
   const Case cases[] = {
-      {"C.UTF-8", "--help", "usage: magcircuit [OPTION]...\n"},
-      {"ru_RU.UTF-8", "-h", "использование: magcircuit [ПАРАМЕТР]...\n"},
+      {"C.UTF-8", "--help", "Usage: magcircuit [OPTION]...\n"},
+      {"ru_RU.UTF-8", "-h", "Использование: magcircuit [ПАРАМЕТР]...\n"},
       {"C.UTF-8", "-V", "magcircuit 1.4\nCopyright (c) 2026 the magcircuit developers.\nMIT"},
       {"ru_RU.UTF-8", "--version", "magcircuit 1.4\nCopyright (c) 2026 разработчики magcircuit.\n"},
   };

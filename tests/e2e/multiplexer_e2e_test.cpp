@@ -39,6 +39,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kScreen = "/usr/bin/screen";
 constexpr const char* kTmux = "/usr/bin/tmux";
+// Without SHELL a multiplexer starts the program through the user's login
+// shell, which for a system user (nobody) is nologin.
+constexpr const char* kShell = "/bin/sh";
 
 // A multiplexer's session outlives the terminal it was started in: the
 // command that ends it runs at the end of the test, whatever happened.
@@ -61,12 +64,13 @@ RunOptions insideScreen(const ScratchFolder& folder) {
   // -q: no start-up message; the program alone in screen's one window.
   options.withArgs({"-q", MAGCIRCUIT_BINARY})
       .withEnv("SCREENDIR", folder.path().string())
-      .withEnv("HOME", folder.path().string());
+      .withEnv("HOME", folder.path().string())
+      .withEnv("SHELL", kShell);
   return options;
 }
 
 TEST(GnuScreen, EscOverTheMenuActsAloneAndTheNextDigitIsTyped) {
-  if (::access(kScreen, X_OK) != 0) GTEST_SKIP() << "GNU screen is not installed";
+  if (::access(kScreen, X_OK) != 0) GTEST_SKIP() << "needs the package screen";
   ScratchFolder folder;
   const EndsAtExit quit("SCREENDIR='" + folder.path().string() + "' " + kScreen +
                         " -X quit >/dev/null 2>&1");
@@ -95,7 +99,8 @@ RunOptions insideTmux(const ScratchFolder& folder) {
   options.withSize(kCols, kRows + 1)
       .withArgs({"-S", folder.path().string() + "/socket", "-f", config, "new-session",
                  MAGCIRCUIT_BINARY})
-      .withEnv("HOME", folder.path().string());
+      .withEnv("HOME", folder.path().string())
+      .withEnv("SHELL", kShell);
   return options;
 }
 
@@ -203,7 +208,7 @@ std::string firstDifference(const PtyProgram& pane, const PtyProgram& alone) {
 }
 
 TEST(Tmux, WithXtermsTermInsideEveryFrameCellIsExact) {
-  if (::access(kTmux, X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+  if (::access(kTmux, X_OK) != 0) GTEST_SKIP() << "needs the package tmux";
   ScratchFolder folder;
   const EndsAtExit quit(std::string(kTmux) + " -S '" + folder.path().string() +
                         "/socket' kill-server >/dev/null 2>&1");

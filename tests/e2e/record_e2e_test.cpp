@@ -741,10 +741,9 @@ TEST(Record, AFullDiskEndsWithStatusFourAndAnUndisturbedScreen) {
   Folder folder;
   const fs::path disk = folder / "disk";
   fs::create_directory(disk);
-  if (::mount("magcircuit-test", disk.c_str(), "tmpfs", 0, "size=4k") != 0) {
-    GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(errno)
-                 << "); the full-disk test needs root and mount rights";
-  }
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: mounting a tmpfs takes it";
+  ASSERT_EQ(::mount("magcircuit-test", disk.c_str(), "tmpfs", 0, "size=4k"), 0)
+      << "root cannot mount a tmpfs here: " << std::strerror(errno);
   struct Unmount {
     fs::path at;
     ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }

@@ -182,7 +182,7 @@ TEST(ReportFilesE2e, ARefusedStartLeavesEveryNamedFileAsItWas) {
   ScratchFolder folder;
   const fs::path writeOnly = folder / "work.txt";
   std::ofstream(writeOnly, std::ios::binary) << "an earlier run's work\n";
-  ::chmod(writeOnly.c_str(), 0200);
+  ASSERT_EQ(::chmod(writeOnly.c_str(), 0200), 0);
   struct stat before {};
   ASSERT_EQ(::stat(writeOnly.c_str(), &before), 0);
   const std::string missing = (folder / "no-folder/rows.csv").string();
@@ -192,12 +192,15 @@ TEST(ReportFilesE2e, ARefusedStartLeavesEveryNamedFileAsItWas) {
   EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(2));
   EXPECT_EQ(program.stderrText(), "magcircuit: cannot create the report file '" + missing +
                                       "': No such file or directory\n");
-  EXPECT_EQ(fileText(writeOnly), "an earlier run's work\n");
   struct stat info {};
   ASSERT_EQ(::stat(writeOnly.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0200u);
   // The same file, not a copy written back (which root could read).
   EXPECT_EQ(info.st_ino, before.st_ino);
+  // Only root may read a write-only file: the test lets its owner read it
+  // back, so it holds for any user.
+  ASSERT_EQ(::chmod(writeOnly.c_str(), 0600), 0);
+  EXPECT_EQ(fileText(writeOnly), "an earlier run's work\n");
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
 }
 

@@ -22,7 +22,7 @@ bool mapsSoundLibrary(pid_t pid) {
 TEST(SoundStart, TheSoundLibraryIsLoadedAtTheFirstBeepOnly) {
   if (!std::ifstream("/usr/lib/x86_64-linux-gnu/libasound.so.2") &&
       !std::ifstream("/usr/lib/libasound.so.2")) {
-    GTEST_SKIP() << "no sound library on this machine";
+    GTEST_SKIP() << "needs the package libasound2 (the sound library)";
   }
   PtyProgram p(RunOptions().withoutEnv("SSH_CONNECTION"));
   ASSERT_TRUE(waitsForEntry(p));

@@ -245,10 +245,10 @@ TEST(CommandLine, HelpVersionAndAnythingElse) {
     std::string err;  // a part of stderr
   };
   const Case cases[] = {
-      {{"--help"}, ExitStatus::exitedWith(0), "usage: magcircuit", ""},
+      {{"--help"}, ExitStatus::exitedWith(0), "Usage: magcircuit", ""},
       {{"--version"}, ExitStatus::exitedWith(0), "magcircuit 1.4\n", ""},
       {{"--colour"}, ExitStatus::exitedWith(2), "", "unknown option '--colour'"},
-      {{"--help", "--version"}, ExitStatus::exitedWith(0), "usage: magcircuit", ""},
+      {{"--help", "--version"}, ExitStatus::exitedWith(0), "Usage: magcircuit", ""},
   };
   for (const Case& c : cases) {
     const PipeRun run = runWithoutTerminal(RunOptions().withArgs(c.args));

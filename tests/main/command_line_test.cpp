@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "messages/messages.h"
+#include "texts/version.h"
 
 namespace magcircuit {
 namespace {
@@ -155,7 +156,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   const Answer help = answer(parse({"--help"}));
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_TRUE(help.out.starts_with("usage: magcircuit [OPTION]...\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: magcircuit [OPTION]...\n")) << help.out;
+  EXPECT_TRUE(help.out.ends_with("\nReport bugs to <" MAGCIRCUIT_BUG_ADDRESS ">.\n")) << help.out;
   for (const char* option : {"--help", "--version", "--beep=MODE"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
@@ -187,7 +189,10 @@ TEST(CommandLine, RussianFromTheBuiltInCatalogue) {
   EXPECT_EQ(refused.err,
             "magcircuit: неизвестный параметр '--bogus'\n"
             "Подробности: 'magcircuit --help'.\n");
-  EXPECT_TRUE(help.out.starts_with("использование: magcircuit [ПАРАМЕТР]...\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Использование: magcircuit [ПАРАМЕТР]...\n")) << help.out;
+  EXPECT_TRUE(
+      help.out.ends_with("\nОб ошибках сообщайте по адресу <" MAGCIRCUIT_BUG_ADDRESS ">.\n"))
+      << help.out;
   EXPECT_NE(badBeep.err.find("недопустимое значение 'loud' для --beep"), std::string::npos)
       << badBeep.err;
   EXPECT_EQ(answer(parse({"--bogus"})).err.substr(0, 36), "magcircuit: unknown option '--bogus'");

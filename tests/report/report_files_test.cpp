@@ -294,7 +294,7 @@ TEST_F(ScratchFolder, ALinkIsFollowedOnceToAFileOrANewName) {
 
 // In /tmp anyone may plant a link; only the user's own are followed there.
 TEST_F(ScratchFolder, AnotherUsersLinkInASharedFolderIsRefused) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: giving a link to another user takes it";
   ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
   put(path("target.txt"), "someone's file\n");
   fs::create_symlink(path("target.txt"), folder / "work.txt");
@@ -352,6 +352,9 @@ TEST_F(ScratchFolder, ARefusedStartLeavesEveryFileAsItWasAndReadsNone) {
       << "a named file was opened";
   EXPECT_EQ(contentsOf(path("old.txt")), "the work of an earlier run\n");
   EXPECT_EQ(modeOf(path("write-only.txt")), 0200u);
+  // Only root may read a write-only file: the test lets its owner read it
+  // back, so it holds for any user.
+  ASSERT_EQ(::chmod(path("write-only.txt").c_str(), 0600), 0);
   EXPECT_EQ(contentsOf(path("write-only.txt")), "kept, though no one may read it\n");
   EXPECT_EQ(names(), (std::vector<std::string>{"old.txt", "write-only.txt"}));
 }

@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 TEST(AlsaTones, QueuedTonesPlayUntilTheEndAndNoneAfterIt) {
   // The sound library's null device takes samples without a card there.
   std::unique_ptr<AlsaTones> tones = AlsaTones::open("null");
-  if (!tones) GTEST_SKIP() << "no sound library or no null device";
+  if (!tones)
+    GTEST_SKIP() << "needs the package libasound2 (the sound library and its null device)";
   tones->play();
   tones->play();
   const auto giveUp = std::chrono::steady_clock::now() + 10s;
