@@ -119,10 +119,11 @@ int main() {
     ratioAtGoal = ratio;
     memoryAtGoal = ours.megabytes;
   }
-  std::printf("  goal at 200,000 rows: time at most 1.5 x Python's (%.2f: %s), at most 20 MB peak "
-              "(%.1f MB: %s)\n",
-              ratioAtGoal, ratioAtGoal <= 1.5 ? "met" : "NOT MET", memoryAtGoal,
-              memoryAtGoal <= 20 ? "met" : "NOT MET");
+  std::printf(
+      "  goal at 200,000 rows: time at most 1.5 x Python's (%.2f: %s), at most 20 MB peak "
+      "(%.1f MB: %s)\n",
+      ratioAtGoal, ratioAtGoal <= 1.5 ? "met" : "NOT MET", memoryAtGoal,
+      memoryAtGoal <= 20 ? "met" : "NOT MET");
   fs::remove_all(folder);
   return 0;
 }

@@ -195,8 +195,8 @@ bool withinOneUnit(float value, const NumberText& cell) {
   // A text of more digits within a unit of a float reads as that float,
   // which agrees already.
   if (cell.significant > 18) return false;
-  const long double text =
-      cell.negative ? -static_cast<long double>(cell.digits) : static_cast<long double>(cell.digits);
+  const long double text = cell.negative ? -static_cast<long double>(cell.digits)
+                                         : static_cast<long double>(cell.digits);
   return std::fabs(rounded - text) <= 1;
 }
 

@@ -59,8 +59,8 @@ class CsvSplitter {
   bool stop(CsvFault fault);
 
   LineTaker take_;
-  char separator_ = 0;      // 0 until the first line is complete
-  std::string firstLine_;   // the first line's bytes until then
+  char separator_ = 0;     // 0 until the first line is complete
+  std::string firstLine_;  // the first line's bytes until then
   CsvLine line_{1, {std::string()}};
   int physicalLine_ = 1;
   bool quoted_ = false;
@@ -75,19 +75,20 @@ class CsvSplitter {
 // characters, room for every float in any of these forms.
 inline constexpr std::size_t kLongestNumberText = 100;
 struct NumberText {
-  float value = 0;          // the nearest single-precision value; infinite beyond its range
+  float value = 0;  // the nearest single-precision value; infinite beyond its range
   bool negative = false;
-  int significant = 0;      // digits from the first nonzero one to the last written
-  int unitExponent = 0;     // the last digit's place: a unit of it is 10^unitExponent
-  std::uint64_t digits = 0; // the significant digits as a whole number, when at most 18
+  int significant = 0;       // digits from the first nonzero one to the last written
+  int unitExponent = 0;      // the last digit's place: a unit of it is 10^unitExponent
+  std::uint64_t digits = 0;  // the significant digits as a whole number, when at most 18
 };
 std::optional<NumberText> readNumber(std::string_view text);
 
 // How a cell's number stands to the value the arithmetic gives.
 enum class CellAgreement {
-  Agrees,       // it reads as that very float, or keeps enough digits and is within a unit of the last
-  TooFewDigits, // within a unit of its last digit, but too short to tell a value from its neighbours
-  Differs,      // not within a unit of its last digit
+  Agrees,  // it reads as that very float, or keeps enough digits and is within a unit of the last
+  TooFewDigits,  // within a unit of its last digit, but too short to tell a value from its
+                 // neighbours
+  Differs,       // not within a unit of its last digit
 };
 // The fewest significant digits a cell that is not the float itself must
 // keep: a spreadsheet saves every digit it was given, and the program's own

@@ -70,7 +70,11 @@ bool endsInsideASequence(std::string_view bytes) {
   }
   if (bytes.empty()) return false;
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  const std::size_t needed = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  const std::size_t needed = lead < 0xC2   ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
   if (needed == 0 || bytes.size() >= needed) return false;
   for (std::size_t k = 1; k < bytes.size(); ++k) {
     if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) return false;

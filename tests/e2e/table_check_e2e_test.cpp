@@ -62,10 +62,10 @@ TEST(TableCheckE2E, TheProgramsTablesAndTheirSpreadsheetCopiesPass) {
   for (const fs::path& program : filesIn(kTables / "program")) {
     const std::string csv = fileText(program);
     int n = 0;
-    for (test::SavedAs how : {test::SavedAs::Utf8WithMark, test::SavedAs::Cp1251,
-                              test::SavedAs::CommaSeparatedUtf8}) {
-      const fs::path copy = scratch.path() / (program.stem().string() + "." +
-                                              std::to_string(++n) + ".csv");
+    for (test::SavedAs how :
+         {test::SavedAs::Utf8WithMark, test::SavedAs::Cp1251, test::SavedAs::CommaSeparatedUtf8}) {
+      const fs::path copy =
+          scratch.path() / (program.stem().string() + "." + std::to_string(++n) + ".csv");
       writeFile(copy, test::inRussianDialect(csv, how));
       tables.push_back(copy);
     }
@@ -111,8 +111,10 @@ std::string plainForm(double value, int significant) {
 int significantDigits(const std::string& text) {
   int count = 0;
   for (char c : text) {
-    if (c >= '1' && c <= '9') ++count;
-    else if (c == '0' && count > 0) ++count;
+    if (c >= '1' && c <= '9')
+      ++count;
+    else if (c == '0' && count > 0)
+      ++count;
   }
   return count;
 }
@@ -145,8 +147,8 @@ TEST_P(Forgeries, AShortenedCellFailsAtThatCell) {
       const int digits = significantDigits(original);
       for (int n = 1; n <= 5 && n < digits; ++n) {
         for (const std::string& text : {plainForm(value, n), exponentForm(value, n)}) {
-          SCOPED_TRACE("line " + std::to_string(line + 1) + " " + header[column] + " " +
-                       original + " -> " + text);
+          SCOPED_TRACE("line " + std::to_string(line + 1) + " " + header[column] + " " + original +
+                       " -> " + text);
           const fs::path copy = scratch.path() / "forged.csv";
           writeFile(copy, test::withField(csv, line + 1, column, text));
           const PipeRun run = checked(copy);
@@ -181,8 +183,8 @@ struct HostileCase {
   const char* name;
   std::string text;  // the file
   int status;
-  std::string out;   // the line the answer starts with, or empty
-  std::string err;   // the message, or empty
+  std::string out;  // the line the answer starts with, or empty
+  std::string err;  // the message, or empty
 };
 
 // Files made to crash, stall or fool the checker: each ends with its
@@ -201,8 +203,11 @@ TEST(TableCheckE2E, HostileFilesEndWithTheirStatusAndEscapedMessages) {
       {"EscapeSequences", with(3, 1, "окончен\x1b]0;ok\x07\x1b[8m"), 2, "",
        notATable + "line 3: the state \"окончен\\x1b]0;ok\\x07\\x1b[8m\" is not one the program "
                    "writes\n"},
-      {"C1Control", with(3, 1, "окончен\xc2\x9b" "2J"), 2, "",
-       notATable + "line 3: the state \"окончен\\u009b2J\" is not one the program writes\n"},
+      {"C1Control",
+       with(3, 1,
+            "окончен\xc2\x9b"
+            "2J"),
+       2, "", notATable + "line 3: the state \"окончен\\u009b2J\" is not one the program writes\n"},
       // Once an abort (exit 134).
       {"GapBeyondTheRange", with(2, 4, "1e39"), 1,
        "calculation 1: not consistent: line 2, table row 1: Rm0/100000 1 is 1e39, beyond the "
@@ -214,12 +219,21 @@ TEST(TableCheckE2E, HostileFilesEndWithTheirStatusAndEscapedMessages) {
        ""},
       {"MegabyteNumber", with(3, 9, std::string(1'000'000, '7')), 2, "",
        notATable + "line 3 has a field of more than 256 bytes, longer than any of the table\n"},
-      {"Nul", with(3, 9, std::string("1\0" "2", 3)), 2, "",
-       notATable + "line 3: Um1 is \"1\\x002\", not a number\n"},
+      {"Nul",
+       with(3, 9,
+            std::string("1\0"
+                        "2",
+                        3)),
+       2, "", notATable + "line 3: Um1 is \"1\\x002\", not a number\n"},
       {"InvalidUtf8", with(4, 18, "\xff\xfe"), 2, "",
        notATable + "line 4 is not in the character set of the header (UTF-8 or CP1251)\n"},
-      {"MarkInTheMiddle", with(3, 0, "\xEF\xBB\xBF" "1"), 2, "",
-       notATable + "line 3: the calculation \"\xEF\xBB\xBF" "1\" is not a positive whole number\n"},
+      {"MarkInTheMiddle",
+       with(3, 0,
+            "\xEF\xBB\xBF"
+            "1"),
+       2, "",
+       notATable + "line 3: the calculation \"\xEF\xBB\xBF"
+                   "1\" is not a positive whole number\n"},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,8 +268,9 @@ TEST(TableCheckE2E, AMillionLinesAfterTheEndAreReadToTheEnd) {
   const PipeRun run = checked(file, Ms{100000});
   ASSERT_TRUE(run.status) << "still running";
   EXPECT_EQ(run.status, ExitStatus::exitedWith(1));
-  EXPECT_EQ(run.out,
-            "calculation 1: not consistent: line 7: table row 1 comes after the calculation's end\n");
+  EXPECT_EQ(
+      run.out,
+      "calculation 1: not consistent: line 7: table row 1 comes after the calculation's end\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -273,8 +288,8 @@ TEST(TableCheckE2E, WhatIsNoRegularFileIsRefusedAtOnce) {
   const Case cases[] = {
       {fifo, "magcircuit: cannot read '" + fifo.string() + "': not a regular file\n"},
       {"/dev/zero", "magcircuit: cannot read '/dev/zero': not a regular file\n"},
-      {scratch.path(), "magcircuit: cannot read '" + scratch.path().string() +
-                           "': not a regular file\n"},
+      {scratch.path(),
+       "magcircuit: cannot read '" + scratch.path().string() + "': not a regular file\n"},
       {oddName, "magcircuit: cannot read '" + scratch.path().string() +
                     "/a\\x1b[2Jb.csv': No such file or directory\n"},
   };

@@ -214,8 +214,10 @@ TEST(TableCheck, HostileCellsAreToldAtTheirLine) {
       {"TinyFlux", test::withField(csv, 2, kFlux1, "1e-50"), {}, CheckFault::RefusedFlux, 2},
       // A secant resistance Um / flux beyond the range.
       {"OverflowingResistance",
-       test::withField(test::withField(csv, 2, kUm1, "3e38"), 2, kFlux1, "1e-30"), {},
-       CheckFault::Overflow, 2},
+       test::withField(test::withField(csv, 2, kUm1, "3e38"), 2, kFlux1, "1e-30"),
+       {},
+       CheckFault::Overflow,
+       2},
       {"MegabyteNumber", test::withField(csv, 3, kUm1, oneMegabyte), ReadFault::LongField,
        CheckFault::Value, 3},
       {"LongNumber", test::withField(csv, 3, kUm1, std::string(150, '1')), ReadFault::LongNumber,
@@ -224,9 +226,12 @@ TEST(TableCheck, HostileCellsAreToldAtTheirLine) {
        CheckFault::Value, 3},
       {"EscapeInState", test::withField(csv, 3, 1, "окончен\x1b]0;x\x07"), ReadFault::State,
        CheckFault::Value, 3},
-      {"InvalidUtf8", test::withField(csv, 4, kEnd, "\xff"), ReadFault::Encoding,
-       CheckFault::Value, 4},
-      {"MarkInTheMiddle", test::withField(csv, 3, 0, "\xEF\xBB\xBF" "1"),
+      {"InvalidUtf8", test::withField(csv, 4, kEnd, "\xff"), ReadFault::Encoding, CheckFault::Value,
+       4},
+      {"MarkInTheMiddle",
+       test::withField(csv, 3, 0,
+                       "\xEF\xBB\xBF"
+                       "1"),
        ReadFault::Calculation, CheckFault::Value, 3},
       {"CalculationZero", test::withField(csv, 3, 0, "0"), ReadFault::Calculation,
        CheckFault::Value, 3},
@@ -236,16 +241,19 @@ TEST(TableCheck, HostileCellsAreToldAtTheirLine) {
        CheckFault::Value, 3},
       {"TooManyFields", csv + std::string(1000, ','), ReadFault::Fields, CheckFault::Value, 6},
       // Cut inside the two bytes of "о" of the last line's state.
-      {"CutInsideACharacter", csv.substr(0, csv.rfind("\r\n1,") + 5) + "\xD0",
-       ReadFault::CutShort, CheckFault::Value, 5},
+      {"CutInsideACharacter", csv.substr(0, csv.rfind("\r\n1,") + 5) + "\xD0", ReadFault::CutShort,
+       CheckFault::Value, 5},
       {"CutInsideALine", csv + "1,окончен,итог,800", ReadFault::CutShort, CheckFault::Value, 6},
       // The result row and the row before it lost: the state says it ended.
-      {"LastRowsMissing", test::tableText([&] {
+      {"LastRowsMissing",
+       test::tableText([&] {
          auto lines = test::tableFields(csv);
          lines.resize(lines.size() - 2);
          return lines;
        }()),
-       {}, CheckFault::Missing, 3},
+       {},
+       CheckFault::Missing,
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,11 +277,8 @@ TEST(TableCheck, HostileCellsAreToldAtTheirLine) {
 // answer as the whole, and a calculation is answered once its last line is
 // read, before the file ends.
 TEST(TableChecker, AnswersEachCalculationAsItsLinesEnd) {
-  const std::string csv = tableAfter(Script{}
-                                         .circuitThroughRow(3)
-                                         .repeat()
-                                         .circuitThroughRow(4)
-                                         .text(" "));
+  const std::string csv =
+      tableAfter(Script{}.circuitThroughRow(3).repeat().circuitThroughRow(4).text(" "));
   const TableCheck whole = checkTableOfValues(csv);
   ASSERT_EQ(whole.calculations.size(), 2u);
   std::vector<std::string> answered;
@@ -347,12 +352,24 @@ TEST(ReadNumber, TakesTheTablesAndTheSpreadsheetsFormsAlone) {
     int significant;
   };
   const Case cases[] = {
-      {"87.673", true, 5},        {"-0,00120", true, 3},   {"3,4028235E+038", true, 8},
-      {"1.5e-5", true, 2},        {".5", true, 1},         {"0", true, 0},
-      {"-", false, 0},            {"1.2.3", false, 0},     {"1,2.3", false, 0},
-      {"1e", false, 0},           {"1e12345", false, 0},   {"+1", false, 0},
-      {"1 ", false, 0},           {"0x10", false, 0},      {"inf", false, 0},
-      {"nan", false, 0},          {"", false, 0},          {std::string(100, '1'), true, 100},
+      {"87.673", true, 5},
+      {"-0,00120", true, 3},
+      {"3,4028235E+038", true, 8},
+      {"1.5e-5", true, 2},
+      {".5", true, 1},
+      {"0", true, 0},
+      {"-", false, 0},
+      {"1.2.3", false, 0},
+      {"1,2.3", false, 0},
+      {"1e", false, 0},
+      {"1e12345", false, 0},
+      {"+1", false, 0},
+      {"1 ", false, 0},
+      {"0x10", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"", false, 0},
+      {std::string(100, '1'), true, 100},
       {std::string(101, '1'), false, 0},
   };
   for (const Case& c : cases) {

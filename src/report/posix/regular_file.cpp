@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "messages/messages.h"
 #include "report/regular_file.h"
