@@ -71,6 +71,7 @@ test: deps
 	$(CHECKED) bash scripts/check-manual.sh $(TEST_BUILD)
 	$(CHECKED) bash tests/gate/self-test.sh
 	$(CHECKED) bash tests/gate/check-home-test.sh
+	$(CHECKED) bash tests/gate/check-layers-test.sh
 	$(CHECKED) bash scripts/run-fuzz.sh 30
 	JOBS=$(JOBS) bash scripts/run-tests.sh $(TEST_BUILD)
 	if [ "$$(id -u)" = 0 ]; then JOBS=$(JOBS) bash scripts/run-unprivileged.sh $(TEST_BUILD); fi

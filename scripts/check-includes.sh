@@ -1,51 +1,42 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Checks the layering of src/: a folder includes only itself and the folders
-# below it. Prints every include that breaks the rule and fails if any does.
+# Checks the includes of src/ against its include graph (src/layers.txt):
+# a file includes only its own folder's headers and what the graph lets its
+# folder include, and each relation the graph allows is one that some file
+# of the folder makes, so the graph stays as the code uses it. Every folder
+# with code has a line. Prints each fault and fails if there is one. The
+# argument is the tree to check (the repository by default).
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+here=$(cd "$(dirname "$0")" && pwd)
+cd "${1:-$here/..}/src"
+source "$here/layer-graph.sh"
 
-# For each folder, the folders its files may include besides its own. main
-# alone joins a backend to the program. CMakeLists.txt links the layers'
-# libraries in the same way.
-declare -A allowed=(
-  [main]="app report messages circuit texts entry core screen terminal terminal/unix terminal/windows terminal/web"
-  [app]="report messages circuit texts entry core screen"
-  [report]="report/posix report/windows messages circuit texts entry core screen"
-  [report/posix]="report messages circuit texts entry core screen"
-  [report/windows]="report messages circuit texts entry core screen"
-  [messages]="circuit texts entry core screen"
-  [circuit]="texts entry core screen"
-  [texts]="entry core screen"
-  [entry]="core screen"
-  [core]="screen"
-  [screen]=""
-  [terminal]="screen"
-  [terminal/unix]="terminal screen"
-  [terminal/windows]="terminal screen"
-  [terminal/web]="terminal screen"
-)
-# What of screen/ a backend may see: the cells, the blink, the keys, the code
-# page and the Terminal interface.
-backend_screen="screen/cells.h screen/attr.h screen/blink.h screen/cp866.h screen/key.h screen/terminal.h"
-
+declare -A used=()
 status=0
 while IFS= read -r file; do
   folder=$(dirname "$file")
-  [[ -v allowed[$folder] ]] || { echo "$file: folder $folder has no layer" >&2; status=1; continue; }
+  [[ -v allowed[$folder] ]] || { echo "$file: folder $folder has no line in src/layers.txt" >&2; status=1; continue; }
   while IFS= read -r target; do
     target_folder=$(dirname "$target")
     [ "$target_folder" = "$folder" ] && continue
     ok=0
-    for a in ${allowed[$folder]}; do [ "$a" = "$target_folder" ] && ok=1; done
-    if [ $ok = 1 ] && [[ $folder == terminal* ]] && [ "$target_folder" = screen ]; then
-      [[ " $backend_screen " == *" $target "* ]] || ok=0
-    fi
-    if [ $ok = 0 ]; then
-      echo "$file includes $target, which its layer may not" >&2
-      status=1
-    fi
+    for entry in ${allowed[$folder]}; do
+      if [ "$entry" = "$target_folder" ] || [ "$entry" = "$target" ]; then
+        ok=1
+        used["$folder $entry"]=1
+      fi
+    done
+    [ $ok = 1 ] || { echo "$file includes $target, which src/layers.txt does not allow $folder" >&2; status=1; }
   done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-done < <(find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort)
-[ $status = 0 ] && echo "include layers: ok"
+done < <(find . \( -name '*.cpp' -o -name '*.h' -o -name '*.h.in' \) | sed 's#^\./##' | sort)
+
+for folder in "${!allowed[@]}"; do
+  [ -d "$folder" ] || { echo "src/layers.txt: $folder is no folder of src/" >&2; status=1; continue; }
+  for entry in ${allowed[$folder]}; do
+    [ -e "$entry" ] || { echo "src/layers.txt: $folder may include $entry, which is not in src/" >&2; status=1; }
+    [[ -v used["$folder $entry"] ]] ||
+      { echo "src/layers.txt: $folder may include $entry, which no file of $folder includes" >&2; status=1; }
+  done
+done
+[ $status = 0 ] && echo "include layers: as src/layers.txt draws them"
 exit $status
