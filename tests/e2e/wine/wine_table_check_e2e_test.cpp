@@ -48,8 +48,8 @@ TEST(WineTableCheck, ReadsTheTablesAndRefusesWhatIsNoRegularFile) {
        "calculation 1: not consistent: line 2, table row 1: Rm0/100000 1 is 1e39, beyond the "
        "range of the program's numbers\r\n",
        ""},
-      {tables.string(), 2, "", "magcircuit: cannot read '" + tables.string() +
-                                   "': not a regular file\r\n"},
+      {tables.string(), 2, "",
+       "magcircuit: cannot read '" + tables.string() + "': not a regular file\r\n"},
       {"NUL", 2, "", "magcircuit: cannot read 'NUL': not a regular file\r\n"},
   };
   for (const Case& c : cases) {
