@@ -83,6 +83,24 @@ TableRowValues afterLastStep(const TableRowValues& row) {
   return values;
 }
 
+// The fluxes typed into the row after the last complete one, with the
+// voltages that row showed.
+std::vector<std::string> unfinishedLine(int number, const CalculationLog& calculation) {
+  std::vector<std::string> fields = csvRow(
+      number, calculation, TableRowValues{}, "",
+      std::to_string(calculation.rows.back().number + 1) + std::string(kUnfinishedRowSuffix));
+  for (int i = 1; i <= 3; ++i) {
+    fields[csv::voltageColumn(i)].clear();
+    fields[csv::fluxColumn(i)].clear();
+  }
+  for (const TypedFlux& typed : calculation.unfinishedRow) {
+    fields[csv::voltageColumn(typed.branch)] = shortestText(typed.voltage);
+    fields[csv::fluxColumn(typed.branch)] = shortestText(typed.flux);
+    if (typed.refused) fields[csv::errorColumn(typed.branch)] = kRefusedMark;
+  }
+  return fields;
+}
+
 }  // namespace
 
 std::string calculationHeading(int number, const CalculationLog& calculation) {
@@ -113,6 +131,9 @@ std::string csvLines(int number, const CalculationLog& calculation) {
     // The row whose errors end the calculation names the end.
     const bool last = k + 1 == count && !bySpace;
     appendCsvLine(out, csvRow(number, calculation, calculation.rows[k], last ? end : ""));
+  }
+  if (bySpace && count > 0 && !calculation.unfinishedRow.empty()) {
+    appendCsvLine(out, unfinishedLine(number, calculation));
   }
   if (!end.empty() && count > 0) {
     appendCsvLine(out, csvRow(number, calculation, afterLastStep(calculation.rows.back()), end,

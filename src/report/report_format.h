@@ -22,7 +22,8 @@ std::string reportText(const RunLog& log);
 
 // One RFC 4180 table: a header line, then one line per table row of every
 // calculation, and after an end the line of the last step's voltages (the
-// result row after Space, the last values after the other ends),
+// result row after Space, the last values after the other ends; before the
+// result row what was typed into the row Space left unfinished),
 // lines ended by CR LF. Numbers are the shortest text that reads back to the
 // same single-precision value, with a dot and no exponent.
 std::string csvText(const RunLog& log);
@@ -43,6 +44,11 @@ std::vector<std::string> csvHeader();
 // limit, which are no result.
 inline constexpr std::string_view kResultRowName = "итог";
 inline constexpr std::string_view kLastValuesRowName = "последние";
+// After Space, what was typed into the row left unfinished comes before the
+// result row, on a line named by that row's number and this: the voltage
+// and flux of each branch typed, a refused flux marked in its error cell.
+inline constexpr std::string_view kUnfinishedRowSuffix = " (не окончена)";
+inline constexpr std::string_view kRefusedMark = "отвергнуто";
 
 // A calculation's state as the table names it ("окончен", ...).
 std::string_view stateText(CalculationState state);

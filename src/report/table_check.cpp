@@ -36,6 +36,7 @@ constexpr std::size_t kInputs = csv::voltageColumn(1) - kFirstInput;
 // The lines after the last complete row that are no table row of their own.
 constexpr int kResultRow = 0;
 constexpr int kLastValuesRow = -1;
+constexpr int kUnfinishedRow = -2;
 
 // A line of the table with its numbers read.
 struct TableLine {
@@ -45,6 +46,10 @@ struct TableLine {
   std::array<NumberText, kInputs> inputs{};          // IW and Rm0 of each branch
   std::array<NumberText, 4> voltage{}, flux{};       // branches 1..3
   std::array<std::optional<NumberText>, 4> error{};  // empty in row 1
+  // An unfinished row: its number, and which branches have a flux typed
+  // and which of those are marked refused.
+  int unfinishedNumber = 0;
+  std::array<bool, 4> typed{}, refused{};
 };
 
 ReadFailure failed(ReadFault fault, int line, std::string column = {}, std::string text = {}) {
@@ -68,6 +73,10 @@ bool knownState(std::string_view text) {
 std::optional<int> rowNumberOf(std::string_view text) {
   if (text == kResultRowName) return kResultRow;
   if (text == kLastValuesRowName) return kLastValuesRow;
+  if (text.size() == 1 + kUnfinishedRowSuffix.size() && text.ends_with(kUnfinishedRowSuffix) &&
+      text[0] >= '3' && text[0] <= '0' + kLastTableRow) {
+    return kUnfinishedRow;
+  }
   if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + kLastTableRow) return text[0] - '0';
   return std::nullopt;
 }
@@ -100,6 +109,29 @@ std::optional<ReadFailure> readNumberField(const TableLine& line, std::size_t co
   return std::nullopt;
 }
 
+// The row Space left unfinished: a voltage and a flux where one was typed,
+// an error cell empty or marking the flux refused.
+std::optional<ReadFailure> readUnfinished(TableLine& out) {
+  const std::vector<std::string>& fields = out.fields;
+  out.unfinishedNumber = fields[kRowColumn][0] - '0';
+  for (int i = 1; i <= 3; ++i) {
+    const auto b = static_cast<std::size_t>(i);
+    out.typed[b] = !fields[fluxColumn(i)].empty();
+    if (!fields[voltageColumn(i)].empty()) {
+      if (auto f = readNumberField(out, voltageColumn(i), out.voltage[b])) return f;
+    }
+    if (out.typed[b]) {
+      if (auto f = readNumberField(out, fluxColumn(i), out.flux[b])) return f;
+    }
+    const std::string& mark = fields[errorColumn(i)];
+    if (!mark.empty() && mark != kRefusedMark) {
+      return failed(ReadFault::Number, out.line, header()[errorColumn(i)], mark);
+    }
+    out.refused[b] = !mark.empty();
+  }
+  return std::nullopt;
+}
+
 std::optional<ReadFailure> readFields(TableLine& out) {
   if (!fitColumns(out.fields)) {
     return failed(ReadFault::Fields, out.line, {}, std::to_string(out.fields.size()));
@@ -118,6 +150,7 @@ std::optional<ReadFailure> readFields(TableLine& out) {
   for (std::size_t k = 0; k < kInputs; ++k) {
     if (auto f = readNumberField(out, kFirstInput + k, out.inputs[k])) return f;
   }
+  if (out.row == kUnfinishedRow) return readUnfinished(out);
   for (int i = 1; i <= 3; ++i) {
     const auto b = static_cast<std::size_t>(i);
     if (auto f = readNumberField(out, voltageColumn(i), out.voltage[b])) return f;
@@ -179,6 +212,7 @@ class Replay {
     try {
       if (!started_) start();
       if (line.row == kResultRow) return resultRow(line, lastLine);
+      if (line.row == kUnfinishedRow) return unfinishedRow(line, lastLine);
       if (line.row != nextRow_) {
         return at(CheckFault::RowOrder, line, kRowColumn, std::to_string(nextRow_));
       }
@@ -368,13 +402,60 @@ class Replay {
     stepLine_ = line;
     if (auto wrong = stepValues(line)) return wrong;
     for (int i = 1; i <= 3; ++i) {
-      if (!fluxIsTheRows(line, i)) typedInResultRow_.push_back(i);
+      if (fluxIsTheRows(line, i)) continue;
+      // Only a file without the unfinished row's line is an earlier version's.
+      if (unfinishedSeen_) {
+        return at(CheckFault::Value, line, fluxColumn(i), lastComplete_->fields[fluxColumn(i)]);
+      }
+      typedInResultRow_.push_back(i);
     }
     ended_ = true;
     const std::string_view space = endText(CalculationState::EndedBySpace);
     if (line.fields[kEndColumn] != space)
       return at(CheckFault::End, line, kEndColumn, std::string(space));
     return lastLine ? stateAtTheEnd(line, true) : std::nullopt;
+  }
+
+  // The row Space left unfinished, from row 3 on, before the result row:
+  // branches 1, 2, ... with a flux typed, each at the voltage the row
+  // showed, taken by the program's checks, the last one perhaps refused.
+  // The calculation's state is not changed by it.
+  std::optional<Disagreement> unfinishedRow(const TableLine& line, bool lastLine) {
+    if (nextRow_ < 3 || unfinishedSeen_ || line.unfinishedNumber != nextRow_) {
+      return at(CheckFault::RowOrder, line, kRowColumn, std::to_string(nextRow_));
+    }
+    unfinishedSeen_ = true;
+    CalcState c = c_;
+    bool open = true;  // a later branch may still have been typed
+    for (int i = 1; i <= 3; ++i) {
+      const auto b = static_cast<std::size_t>(i);
+      if (!line.typed[b]) {
+        if (!line.fields[voltageColumn(i)].empty()) {
+          return at(CheckFault::Value, line, voltageColumn(i));
+        }
+        if (line.refused[b]) return at(CheckFault::Value, line, errorColumn(i));
+        open = false;
+        continue;
+      }
+      if (!open) return at(CheckFault::Value, line, fluxColumn(i));
+      const std::optional<NumberText> voltage =
+          line.fields[voltageColumn(i)].empty() ? std::nullopt : std::optional(line.voltage[b]);
+      if (auto wrong = expectValue(line, voltageColumn(i), voltage, c.BranchVoltage[i],
+                                   ValueBasis::PreviousRow, previousRow_)) {
+        return wrong;
+      }
+      c.Flux[i] = fluxFromTyped(line.flux[b].value);
+      const bool taken = c.BranchVoltage[i] == 0 || checkFlux(c, i) == FluxCheck::Taken;
+      if (line.refused[b] == taken) {
+        return at(taken ? CheckFault::Value : CheckFault::RefusedFlux, line,
+                  taken ? errorColumn(i) : fluxColumn(i));
+      }
+      // Space came in the flux cell of a refused branch.
+      if (line.refused[b]) open = false;
+    }
+    // Space ends the calculation: the result row follows.
+    if (lastLine) return at(CheckFault::Missing, line, kRowColumn);
+    return std::nullopt;
   }
 
   // The voltages of the last step and the errors of the last complete row.
@@ -402,6 +483,7 @@ class Replay {
   bool started_ = false;
   bool ended_ = false;
   bool endedByRow_ = false;  // by divergence or the row limit
+  bool unfinishedSeen_ = false;
   bool faulted_ = false;
   std::optional<TableLine> lastComplete_;
   std::optional<TableLine> stepLine_;

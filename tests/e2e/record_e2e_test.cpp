@@ -416,9 +416,14 @@ TEST(Record, SpaceAfterARefusedFluxGivesTheLastRowsOwnFluxes) {
   ASSERT_TRUE(endedThroughExitScreen(s.program));
   EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
   expectReportHolds(folder / "work.txt", "окончен", work);
+  // Rows 1 to 3, row 4 as far as it was typed with the refused flux
+  // marked, the result row.
   const Lines csv = textLines(fileText(folder / "rows.csv"));
-  ASSERT_EQ(csv.size(), 1u + 3 + 1);
-  const std::vector<std::string> result = fields(csv[4]);
+  ASSERT_EQ(csv.size(), 1u + 3 + 1 + 1);
+  const std::vector<std::string> typed = fields(csv[4]);
+  EXPECT_EQ(Values({typed[2], typed[10], typed[12], typed[15], typed[16]}),
+            Values({"4 (не окончена)", "0", "", "отвергнуто", ""}));
+  const std::vector<std::string> result = fields(csv[5]);
   EXPECT_EQ(result[2], "итог");
   EXPECT_EQ(Values({result[10], result[12], result[14]}), Values({"0.887", "0.113", "-0.966"}));
   EXPECT_EQ(htmlStatements(fileText(folder / "work.html")), statements);

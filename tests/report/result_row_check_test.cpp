@@ -7,6 +7,8 @@
 // stated as the arithmetic gives it.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,30 +43,105 @@ Script rowsOneToFour() {
   return Script{}.circuitThroughRow(4);
 }
 
+struct TypedCase {
+  const char* what;
+  Script script;  // rows 1 to 4 and what was typed into row 5
+  // The unfinished row's flux and error cells of branches 1..3; none
+  // without a line for it.
+  std::optional<std::array<std::string, 6>> unfinished;
+};
+
 TEST(ResultRowInTheTable, HoldsTheLastCompleteRowsFluxesWhateverWasTypedAfterIt) {
-  for (Script typed :
-       {rowsOneToFour(), rowsOneToFour().values({"0"}), rowsOneToFour().values({".81", "-.1"})}) {
-    const Fields lines = tableAfter(typed.text(" "));
-    // Header, rows 1 to 4, the result row.
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[5][csv::kRowColumn], kResultRowName);
+  const TypedCase cases[] = {
+      {"nothing typed", rowsOneToFour(), std::nullopt},
+      {"a refused 0", rowsOneToFour().values({"0"}), {{"0", "отвергнуто", "", "", "", ""}}},
+      {"taken, then refused for its sign",
+       rowsOneToFour().values({".81", "-.1"}),
+       {{"0.81", "", "-0.1", "отвергнуто", "", ""}}},
+      {"two taken", rowsOneToFour().values({".81", ".105"}), {{"0.81", "", "0.105", "", "", ""}}},
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Script script = c.script;
+    const Fields lines = tableAfter(script.text(" "));
+    // Header, rows 1 to 4, the unfinished row 5 if anything was typed, the
+    // result row.
+    ASSERT_EQ(lines.size(), c.unfinished ? 7u : 6u);
+    const std::vector<std::string>& result = lines.back();
+    EXPECT_EQ(result[csv::kRowColumn], kResultRowName);
     for (int i = 1; i <= 3; ++i) {
-      EXPECT_EQ(lines[5][csv::fluxColumn(i)], lines[4][csv::fluxColumn(i)]) << i;
-      EXPECT_EQ(lines[5][csv::errorColumn(i)], lines[4][csv::errorColumn(i)]) << i;
+      EXPECT_EQ(result[csv::fluxColumn(i)], lines[4][csv::fluxColumn(i)]) << i;
+      EXPECT_EQ(result[csv::errorColumn(i)], lines[4][csv::errorColumn(i)]) << i;
+    }
+    if (c.unfinished) {
+      const std::vector<std::string>& typed = lines[5];
+      EXPECT_EQ(typed[csv::kRowColumn], "5 (не окончена)");
+      for (int i = 1; i <= 3; ++i) {
+        const auto k = static_cast<std::size_t>(2 * (i - 1));
+        EXPECT_EQ(typed[csv::fluxColumn(i)], (*c.unfinished)[k]) << i;
+        EXPECT_EQ(typed[csv::errorColumn(i)], (*c.unfinished)[k + 1]) << i;
+        // The voltage row 5 showed, which is the result row's, where typed.
+        EXPECT_EQ(typed[csv::voltageColumn(i)],
+                  (*c.unfinished)[k].empty() ? "" : result[csv::voltageColumn(i)])
+            << i;
+      }
+      EXPECT_EQ(typed[csv::kEndColumn], "");
     }
     const TableCheck check = checkTableOfValues(test::tableText(lines));
-    ASSERT_TRUE(check.consistent());
-    const CheckedCalculation& c = check.calculations[0];
-    EXPECT_EQ(c.finalRow, "4");
-    EXPECT_TRUE(c.stepVoltages);
-    EXPECT_EQ(c.finalVoltage[1], lines[5][csv::voltageColumn(1)]);
-    EXPECT_TRUE(c.typedInResultRow.empty());
+    ASSERT_TRUE(check.consistent()) << test::tableText(lines);
+    const CheckedCalculation& calculation = check.calculations[0];
+    EXPECT_EQ(calculation.finalRow, "4");
+    EXPECT_TRUE(calculation.stepVoltages);
+    EXPECT_EQ(calculation.finalVoltage[1], result[csv::voltageColumn(1)]);
+    EXPECT_TRUE(calculation.typedInResultRow.empty());
   }
 }
 
+TEST(ResultRowInTheTable, AnUnfinishedRowThatDoesNotFollowFails) {
+  // Row 5: branch 1's 0.81 taken, branch 2's -0.1 refused.
+  const Fields written = tableAfter(rowsOneToFour().values({".81", "-.1"}).text(" "));
+  ASSERT_EQ(written.size(), 7u);
+  struct Forged {
+    const char* what;
+    std::size_t line;  // of the fields; the unfinished row is 5, the result row 6
+    std::size_t column;
+    std::string text;
+    CheckFault fault;
+    int failingLine;
+  };
+  const Forged cases[] = {
+      {"a voltage the row did not show", 5, csv::voltageColumn(1), "79.9999", CheckFault::Value, 6},
+      {"a taken flux marked refused", 5, csv::errorColumn(1), "отвергнуто", CheckFault::Value, 6},
+      {"a refused flux not marked", 5, csv::errorColumn(2), "", CheckFault::RefusedFlux, 6},
+      {"a flux after the refused one", 5, csv::fluxColumn(3), "-0.9", CheckFault::Value, 6},
+      {"a voltage without its flux", 5, csv::voltageColumn(3), "-96.8", CheckFault::Value, 6},
+      {"another row's number", 5, csv::kRowColumn, "4 (не окончена)", CheckFault::RowOrder, 6},
+      // With the unfinished row written, the result row's fluxes are row 4's.
+      {"a typed flux in the result row", 6, csv::fluxColumn(1), "0.81", CheckFault::Value, 7},
+  };
+  for (const Forged& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fields lines = written;
+    lines[c.line][c.column] = c.text;
+    const TableCheck check = checkTableOfValues(test::tableText(lines));
+    ASSERT_FALSE(check.failure);
+    ASSERT_TRUE(check.calculations[0].disagreement);
+    EXPECT_EQ(check.calculations[0].disagreement->fault, c.fault);
+    EXPECT_EQ(check.calculations[0].disagreement->line, c.failingLine);
+  }
+  // Space ends the calculation: a result row follows the unfinished row.
+  Fields cut = written;
+  cut.pop_back();
+  const TableCheck check = checkTableOfValues(test::tableText(cut));
+  ASSERT_TRUE(check.calculations[0].disagreement);
+  EXPECT_EQ(check.calculations[0].disagreement->fault, CheckFault::Missing);
+}
+
 TEST(ResultRowInTheTable, AnEarlierVersionsTypedFluxIsReadAndNamed) {
-  // Such a file held a refused 0 typed into row 5 in the result row.
+  // Such a file held a refused 0 typed into row 5 in the result row, and
+  // no line for the unfinished row.
   Fields lines = tableAfter(rowsOneToFour().values({"0"}).text(" "));
+  lines.erase(lines.begin() + 5);
   lines[5][csv::fluxColumn(1)] = "0";
   const TableCheck check = checkTableOfValues(test::tableText(lines));
   ASSERT_TRUE(check.consistent());

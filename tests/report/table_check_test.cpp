@@ -73,9 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, ConsistentTable,
     ::testing::Values(
         RunCase{"SpaceInRowFive", Script{}.circuitThroughRow(4).text(" "), {"пробел"}},
-        // Branch 1's flux of row 5 is in the result row only.
+        // Branch 1's flux of row 5 is on the unfinished row's line only.
         RunCase{
             "SpaceAfterAFlux", Script{}.circuitThroughRow(4).values({".81"}).text(" "), {"пробел"}},
+        // Branch 2's flux of row 5 refused for its sign, then Space.
+        RunCase{"SpaceAfterARefusedFlux",
+                Script{}.circuitThroughRow(4).values({".81", "-.1"}).text(" "),
+                {"пробел"}},
         RunCase{"RowLimit", Script{}.runsOutOfRows(), {"слишком много итераций"}},
         RunCase{"DivergenceInRowEight", Script{}.divergesInRowEight(), {"процесс расходится"}},
         RunCase{"Divergence", divergingRun(), {"процесс расходится"}},
