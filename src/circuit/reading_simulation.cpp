@@ -39,13 +39,15 @@ void takeFlux(CalcState& c, int i, float typed) {
 }
 
 void fillRowOne(CalcState& c, const std::array<BranchCircuit, 3>& branches,
-                const std::array<float, 3>& firstVoltages) {
+                const std::array<float, 3>& firstVoltages, std::vector<float>& typedValues) {
   c.SumMmfConductance = 0;
   c.SumConductance = 0;
   for (int i = 1; i <= 3; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
     c.BranchVoltage[i] = firstVoltages[k];
     const float typed = typedFlux(branches[k], firstVoltages[k]);
+    typedValues.push_back(firstVoltages[k]);
+    typedValues.push_back(typed);
     if (typed == 0) throw Refusal{};
     c.Flux[i] = fluxFromTyped(typed);
     if (checkFlux(c, i) != FluxCheck::Taken) throw Refusal{};
@@ -56,12 +58,14 @@ void fillRowOne(CalcState& c, const std::array<BranchCircuit, 3>& branches,
   c.DivergenceCount = 0;
 }
 
-void fillRow(CalcState& c, const std::array<BranchCircuit, 3>& branches) {
+void fillRow(CalcState& c, const std::array<BranchCircuit, 3>& branches,
+             std::vector<float>& typedValues) {
   c.SumMmfConductance = 0;
   c.SumConductance = 0;
   for (int i = 1; i <= 3; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    takeFlux(c, i, typedFlux(branches[k], shownVoltage(c.BranchVoltage[i])));
+    typedValues.push_back(typedFlux(branches[k], shownVoltage(c.BranchVoltage[i])));
+    takeFlux(c, i, typedValues.back());
     accumulateBranch(c, i);
   }
   storeNodeVoltage(c);
@@ -81,7 +85,7 @@ bool allBelowCriterion(const CalcState& c) {
 SimulatedEnd runRows(CalcState& c, const std::array<BranchCircuit, 3>& branches,
                      SimulatedRun& run) {
   for (int row = 2;; ++row) {
-    fillRow(c, branches);
+    fillRow(c, branches, run.typed);
     run.lastRow = row;
     run.errors = c.BranchError;
     if (c.DivergenceCount >= kDivergenceLimit) return SimulatedEnd::Diverged;
@@ -118,7 +122,7 @@ SimulatedRun simulateReadings(const std::array<BranchCircuit, 3>& branches,
   }
   SimulatedRun run;
   try {
-    fillRowOne(c, branches, firstVoltages);
+    fillRowOne(c, branches, firstVoltages, run.typed);
     run.lastRow = 1;
     run.end = runRows(c, branches, run);
   } catch (const Refusal&) {

@@ -5,6 +5,7 @@
 // the entry field allows, through the program's own arithmetic: whether a
 // circuit can be worked through in the table's eight rows.
 #include <array>
+#include <vector>
 
 #include "circuit/operating_point.h"
 
@@ -22,6 +23,10 @@ struct SimulatedRun {
   SimulatedEnd end = SimulatedEnd::Refused;
   int lastRow = 0;                // the last complete row of the table
   std::array<float, 4> errors{};  // that row's errors, branches 1..3
+  // Every value typed into the iteration table, in the order the table
+  // asks for them: row 1's voltage and flux of each branch, then each
+  // later row's three fluxes (x 1000).
+  std::vector<float> typed;
 };
 
 // Row 1's voltages as the student is told to choose them: the gaps alone

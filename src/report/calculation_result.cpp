@@ -37,8 +37,8 @@ std::string cellValue(const std::string& cell, double value) {
   return trimmed(cell);
 }
 
-// The voltages of the result row (and of the last step) as the highlighted
-// row shows them, and a row's own voltages as that row showed them.
+}  // namespace
+
 std::string stepVoltageText(float voltage) {
   return cellValue(resultVoltageText(voltage), voltage) + " А";
 }
@@ -48,6 +48,8 @@ std::string rowVoltageText(float voltage) {
 std::string typedFluxText(float typed) {
   return shortestText(typed) + " мВб";
 }
+
+namespace {
 
 std::string criterionText(const CalculationResult& result) {
   return std::string("критерий 5 %: ") + (result.criterionMet() ? "выполнен" : "не выполнен") +

@@ -59,6 +59,13 @@ std::string_view endText(CalculationState state);
 // an exponent.
 std::vector<std::string> resultStatements(const CalculationResult& result);
 
+// A voltage with its unit as the result row (and the last step) shows it
+// ("87.673 А"), a row's own voltage as that row showed it ("87.67 А"), and
+// a flux as typed ("0.887 мВб").
+std::string stepVoltageText(float voltage);
+std::string rowVoltageText(float voltage);
+std::string typedFluxText(float typed);
+
 // A percentage or a small quantity to three significant digits in fixed
 // notation ("603", "4.70", "0.0150"); a whole number from 100 on.
 std::string threeDigitsText(double value);

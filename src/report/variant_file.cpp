@@ -16,8 +16,9 @@
 namespace magcircuit {
 namespace {
 
-constexpr std::size_t kLongestId = 32;
-constexpr std::size_t kLongestTitle = 200;
+// Both go into a statement line of 80 columns with its words.
+constexpr std::size_t kLongestId = 16;
+constexpr std::size_t kLongestTitle = 50;  // characters
 constexpr std::size_t kMostPoints = 200;
 // Um of a point: no more than any circuit the field can describe needs, and
 // points far enough apart for a slope between them.
@@ -84,7 +85,7 @@ std::string identifierOf(const toml::node& node) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
   });
   if (id.empty() || id.size() > kLongestId || !plain) {
-    refuse(node, tr("\"id\" must be 1 to 32 Latin letters, digits and \"-\""));
+    refuse(node, tr("\"id\" must be 1 to 16 Latin letters, digits and \"-\""));
   }
   return id;
 }
@@ -94,8 +95,11 @@ std::string titleOf(const toml::node& node) {
   const bool control = std::any_of(title.begin(), title.end(), [](char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
   });
-  if (title.empty() || title.size() > kLongestTitle || control) {
-    refuse(node, tr("\"title\" must be one line of at most 200 bytes"));
+  const auto characters = std::count_if(title.begin(), title.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  if (title.empty() || static_cast<std::size_t>(characters) > kLongestTitle || control) {
+    refuse(node, tr("\"title\" must be one line of at most 50 characters"));
   }
   return title;
 }

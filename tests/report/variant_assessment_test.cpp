@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+// Whole calculations over the cell model by a student who reads every flux
+// off an example variant's curves, held against the variant: an honest one,
+// one with a misread flux, one with an input typed otherwise.
+#include "report/variant_assessment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "circuit/reading_simulation.h"
+#include "entry/field_fit.h"
+#include "support/example_variants.h"
+#include "support/program_script.h"
+
+namespace magcircuit {
+namespace {
+
+using test::ProgramRun;
+using test::Script;
+
+Variant exampleVariant() {
+  return std::get<Variant>(readVariant(test::exampleVariants().front().text));
+}
+
+std::string fieldText(float value) {
+  const std::optional<std::string> text = exactFieldText(value);
+  EXPECT_TRUE(text) << value;
+  return text.value_or("");
+}
+
+// The values typed, in the table's order: the input table, then the
+// iteration table, each value's text; Space ends it in the next row.
+struct Typing {
+  std::vector<std::string> inputs;
+  std::vector<std::string> table;
+  int lastRow = 0;
+};
+
+Typing honestTyping(const Variant& variant) {
+  const SimulatedRun run = simulateReadings(variant.branches, firstGuess(variant.branches));
+  EXPECT_EQ(run.end, SimulatedEnd::Converged);
+  Typing typing;
+  for (const BranchCircuit& branch : variant.branches) {
+    typing.inputs.push_back(fieldText(static_cast<float>(branch.mmf)));
+    typing.inputs.push_back(fieldText(static_cast<float>(branch.gap / 100000)));
+  }
+  for (float value : run.typed) typing.table.push_back(fieldText(value));
+  typing.lastRow = run.lastRow;
+  return typing;
+}
+
+CalculationLog calculationOf(const Typing& typing) {
+  Script script;
+  for (const std::string& value : typing.inputs) script.values({value});
+  for (const std::string& value : typing.table) script.values({value});
+  ProgramRun run{script.text(" ")};
+  run.toTheEnd();
+  EXPECT_EQ(run.p.log.calculations.size(), 1u);
+  return run.p.log.calculations.front();
+}
+
+// Columns of a UTF-8 line: every byte that does not continue a character.
+std::size_t columnsOf(const std::string& line) {
+  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The index in the table's values of branch `branch`'s flux in row `row` (2 on).
+std::size_t fluxIndex(int row, int branch) {
+  return 6 + 3 * static_cast<std::size_t>(row - 2) + static_cast<std::size_t>(branch - 1);
+}
+
+TEST(VariantAssessment, AnHonestCalculationIsRightWithEveryReadingOnTheCurve) {
+  const Variant variant = exampleVariant();
+  const CalculationLog calculation = calculationOf(honestTyping(variant));
+  ASSERT_EQ(calculation.state, CalculationState::EndedBySpace);
+  const VariantAssessment assessment = assessCalculation(variant, calculation);
+  EXPECT_TRUE(assessment.inputs.empty());
+  EXPECT_TRUE(assessment.offCurve.empty());
+  ASSERT_TRUE(assessment.answer);
+  EXPECT_TRUE(assessment.answer->right) << assessment.answer->nodeDifferencePercent;
+  const std::vector<std::string> lines = assessmentStatements(variant, assessment);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Все потоки прочитаны по характеристикам верно"),
+            lines.end());
+  EXPECT_EQ(lines[lines.size() - 2].rfind("Ответ верен (", 0), 0u) << lines[lines.size() - 2];
+  for (const std::string& line : lines) {
+    EXPECT_LE(columnsOf(line), 80u) << line;
+  }
+}
+
+// A flux of the last complete row misread by a share of the curve's: 5 % is
+// off the curve (the tolerance is 2 %), 1 % is not.
+TEST(VariantAssessment, AReadingFivePercentOffIsNamedAndOnePercentIsNot) {
+  const Variant variant = exampleVariant();
+  const Typing honest = honestTyping(variant);
+  for (const double share : {1.05, 1.01}) {
+    Typing misread = honest;
+    std::string& cell = misread.table[fluxIndex(misread.lastRow, 1)];
+    const float read = std::stof(cell);
+    cell = fieldText(nearestFieldValue(read * share).value());
+    const VariantAssessment assessment = assessCalculation(variant, calculationOf(misread));
+    if (share > 1.02) {
+      ASSERT_EQ(assessment.offCurve.size(), 1u) << share;
+      const OffCurveReading& off = assessment.offCurve.front();
+      EXPECT_EQ(off.row, misread.lastRow);
+      EXPECT_EQ(off.branch, 1);
+      EXPECT_NEAR(off.differencePercent, 5, 0.6);
+      EXPECT_EQ(off.flux, std::stof(cell));
+      const std::vector<std::string> lines = assessmentStatements(variant, assessment);
+      const std::string expected = "строка " + std::to_string(off.row) + ", ветвь 1: Ф = ";
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(expected, 0) == 0; }),
+                lines.end());
+    } else {
+      EXPECT_TRUE(assessment.offCurve.empty()) << assessment.offCurve.front().differencePercent;
+    }
+  }
+}
+
+TEST(VariantAssessment, AnInputTypedOtherwiseIsNamedWithTheVariantsValue) {
+  const Variant variant = exampleVariant();
+  Typing typing = honestTyping(variant);
+  typing.inputs[2] = "510";  // IW of branch 2: the variant's is 500
+  const VariantAssessment assessment = assessCalculation(variant, calculationOf(typing));
+  ASSERT_EQ(assessment.inputs.size(), 1u);
+  EXPECT_EQ(assessment.inputs.front().branch, 2);
+  EXPECT_EQ(assessment.inputs.front().typed, 510);
+  EXPECT_EQ(assessment.inputs.front().expected, 500);
+  const std::vector<std::string> lines = assessmentStatements(variant, assessment);
+  EXPECT_EQ(lines[1], "ветвь 2: IW = 510 А, по варианту 500 А");
+}
+
+// The answer: a final flux moved by more than 5 % of the largest true one
+// makes it wrong, and a calculation that did not end by Space has none.
+TEST(VariantAssessment, TheAnswerIsRightOnlyWithinFivePercent) {
+  const Variant variant = exampleVariant();
+  CalculationLog calculation = calculationOf(honestTyping(variant));
+  const VariantAssessment honest = assessCalculation(variant, calculation);
+  double largest = 0;
+  for (double flux : honest.truth.flux) largest = std::max(largest, std::fabs(flux));
+  // Away from the true flux, past the bound whatever the honest difference.
+  float& flux = calculation.rows.back().branches[3].flux;
+  const double away = flux >= honest.truth.flux[2] ? 1 : -1;
+  flux = static_cast<float>(honest.truth.flux[2] + away * 0.06 * largest);
+  const VariantAssessment moved = assessCalculation(variant, calculation);
+  ASSERT_TRUE(moved.answer);
+  EXPECT_FALSE(moved.answer->right);
+  const std::vector<std::string> lines = assessmentStatements(variant, moved);
+  EXPECT_EQ(lines[lines.size() - 2].rfind("Ответ не верен (", 0), 0u);
+  calculation.state = CalculationState::RowLimit;
+  EXPECT_FALSE(assessCalculation(variant, calculation).answer);
+}
+
+}  // namespace
+}  // namespace magcircuit
