@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "circuit/cell_texts.h"
+#include "entry/field_fit.h"
 #include "report/number_texts.h"
 
 namespace magcircuit {
@@ -124,7 +125,8 @@ std::optional<CalculationResult> calculationResult(const CalculationLog& calcula
   result.end = calculation.state;
   result.row = last.number;
   result.nodeVoltage = last.nodeVoltage;
-  double largestFlux = 0;
+  double typedSum = 0;     // mWb
+  double largestFlux = 0;  // mWb
   for (std::size_t i = 1; i <= 3; ++i) {
     const BranchRowValues& branch = last.branches[i];
     result.rowVoltage[i] = branch.voltage;
@@ -132,10 +134,16 @@ std::optional<CalculationResult> calculationResult(const CalculationLog& calcula
     result.error[i] = branch.error;
     result.voltage[i] = branch.nextVoltage;
     result.largestError = std::max(result.largestError, std::fabs(branch.error));
-    result.residual += branch.fluxWebers;
-    largestFlux = std::max(largestFlux, std::fabs(static_cast<double>(branch.fluxWebers)));
+    typedSum += branch.flux;
+    largestFlux = std::max(largestFlux, std::fabs(static_cast<double>(branch.flux)));
   }
-  if (largestFlux > 0) result.residualPercent = 100 * std::fabs(result.residual) / largestFlux;
+  // The typed fluxes are decimal numbers of at most five characters, so of
+  // at most four decimals, and so is their sum: rounded there, it loses the
+  // noise of their binary values (0.1 + 0.2 - 0.3 is 0, not 7e-9).
+  const double places = std::pow(10.0, static_cast<double>(kEntryLength - 1));
+  const double residual = std::round(typedSum * places) / places;
+  result.residual = residual / 1000;
+  if (largestFlux > 0) result.residualPercent = 100 * std::fabs(residual) / largestFlux;
   if (result.isResult()) result.unfinished = calculation.unfinishedRow;
   return result;
 }

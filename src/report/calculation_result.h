@@ -34,8 +34,8 @@ struct CalculationResult {
   float nodeVoltage = 0;
   std::array<float, 4> voltage{};
   float largestError = 0;  // percent, of |error|
-  // Node equation over the row's fluxes: their sum, Wb, and that sum as a
-  // percentage of the largest |flux| (none when all are 0).
+  // Node equation over the row's fluxes as typed: their sum, Wb, and that
+  // sum as a percentage of the largest |flux| (none when all are 0).
   double residual = 0;
   std::optional<double> residualPercent;
   // After Space: the fluxes typed into the next row before it was complete.

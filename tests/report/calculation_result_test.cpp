@@ -5,6 +5,7 @@
 // it stands; a calculation that did not converge is no result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/work_end.h"
@@ -113,6 +114,39 @@ TEST(CalculationResult, ADivergedOrExhaustedRunIsNoResult) {
     // Branch 1 stays at 0: its error is 999 in every row.
     EXPECT_EQ(result->largestError, 999.0f);
     EXPECT_FALSE(result->criterionMet());
+  }
+}
+
+// The residual of fluxes typed as decimals is a decimal sum: what the
+// binary values of 0.1, 0.2 and -0.3 add up to is no residual.
+TEST(CalculationResult, TheResidualIsTheSumOfTheTypedFluxes) {
+  struct ResidualCase {
+    std::array<float, 3> typed;
+    double residual;  // Wb
+    const char* statement;
+  };
+  const ResidualCase cases[] = {
+      {{0.1f, 0.2f, -0.3f}, 0, "Невязка узлового уравнения, строка 2: Ф1 + Ф2 + Ф3 = 0 мВб"},
+      {{1.015f, 0.164f, -1.01f},
+       0.000169,
+       "Невязка узлового уравнения, строка 2: Ф1 + Ф2 + Ф3 = 0.169 мВб"},
+      {{0.0001f, 0, 0}, 1e-7, "Невязка узлового уравнения, строка 2: Ф1 + Ф2 + Ф3 = 0.000100 мВб"},
+  };
+  for (const ResidualCase& c : cases) {
+    CalculationLog calculation;
+    calculation.state = CalculationState::EndedBySpace;
+    calculation.rows.resize(2);
+    calculation.rows[0].number = 1;
+    calculation.rows[1].number = 2;
+    for (std::size_t i = 1; i <= 3; ++i) {
+      calculation.rows[1].branches[i].flux = c.typed[i - 1];
+      calculation.rows[1].branches[i].fluxWebers = c.typed[i - 1] / 1000;
+    }
+    const std::optional<CalculationResult> result = calculationResult(calculation);
+    ASSERT_TRUE(result);
+    EXPECT_DOUBLE_EQ(result->residual, c.residual) << c.statement;
+    const std::vector<std::string> lines = resultStatements(*result);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.statement), lines.end()) << c.statement;
   }
 }
 
