@@ -198,7 +198,17 @@ TEST(TableCheckE2E, HostileFilesEndWithTheirStatusAndEscapedMessages) {
   };
   const std::string notATable = "magcircuit: '" + (scratch.path() / "t.csv").string() +
                                 "' is not a table of values written by magcircuit: ";
+  // The result row and the row before it lost, and the file cut inside the
+  // two bytes of the "о" of the last line's state.
+  const std::size_t lastLine = csv.rfind("\r\n1,", csv.size() - 3) + 2;
+  const std::size_t rowBefore = csv.rfind("\r\n1,", lastLine - 3) + 2;
   const HostileCase cases[] = {
+      {"LastLinesMissing", csv.substr(0, rowBefore), 1,
+       "calculation 1: not consistent: the calculation stops at table row 3 (line 4) without its "
+       "end, though its state says it ended: lines are missing\n",
+       ""},
+      {"CutInsideACharacter", csv.substr(0, lastLine + 3), 2, "",
+       notATable + "the file ends inside line 6, which is cut short: lines are missing\n"},
       // An escape in a text field: the title, a hidden mode, a bell.
       {"EscapeSequences", with(3, 1, "окончен\x1b]0;ok\x07\x1b[8m"), 2, "",
        notATable + "line 3: the state \"окончен\\x1b]0;ok\\x07\\x1b[8m\" is not one the program "
