@@ -533,6 +533,11 @@ class TableChecker::Impl {
   void splitFault() {
     if (failure_ || !splitter_.fault()) return;
     const int line = splitter_.faultLine();
+    // Whatever stops the reading of the first line, it is no header.
+    if (!headerSeen_ && *splitter_.fault() != CsvFault::Quote) {
+      fail(failed(ReadFault::Header, 1));
+      return;
+    }
     switch (*splitter_.fault()) {
       case CsvFault::Quote:
         fail(failed(ReadFault::Quote, line));

@@ -244,6 +244,8 @@ TEST(TableCheck, HostileCellsAreToldAtTheirLine) {
       {"CalculationFraction", test::withField(csv, 3, 0, "1.0"), ReadFault::Calculation,
        CheckFault::Value, 3},
       {"TooManyFields", csv + std::string(1000, ','), ReadFault::Fields, CheckFault::Value, 6},
+      // Bytes of no table at all: a first line without a break in 4 KiB.
+      {"NoLineBreak", std::string(100'000, 'x'), ReadFault::Header, CheckFault::Value, 1},
       // Cut inside the two bytes of "о" of the last line's state.
       {"CutInsideACharacter", csv.substr(0, csv.rfind("\r\n1,") + 5) + "\xD0", ReadFault::CutShort,
        CheckFault::Value, 5},
