@@ -42,6 +42,10 @@ class WindowsScratch : public ::testing::Test {
     ASSERT_TRUE(fs::create_directory(folder));
   }
   void TearDown() override { fs::remove_all(folder); }
+  // The long form, which also takes what is deeper than the short one.
+  static fs::path longForm(const fs::path& path) {
+    return fs::path(L"\\\\?\\" + fs::absolute(path).wstring());
+  }
   // A name in the folder, in UTF-8 as the program takes names.
   std::string path(const char* name) const {
     const std::u8string text = (folder / "").u8string();
@@ -163,6 +167,41 @@ TEST_F(WindowsScratch, ARenameThatFailsAtAnyStepLeavesEveryFileAsItWas) {
   EXPECT_EQ(refused, 5);
   EXPECT_EQ(contentsOf(folder / "old.txt"), "0");
   EXPECT_EQ(fileCount(), 3);
+}
+
+// A path longer than the short form takes, named from the current folder
+// with both kinds of separator: the file and its temporary beside it go
+// through the long form, which must be made whole (Wine, unlike Windows,
+// takes long paths in the short form too, but no relative long form).
+TEST_F(WindowsScratch, APathLongerThanTheShortFormTakesAReport) {
+  fs::path deep = folder;
+  std::string file;
+  for (int n = 0; n < 3; ++n) {
+    deep /= std::string(100, 'f');
+    file += std::string(100, 'f') + (n == 0 ? "/" : "\\");
+    ASSERT_TRUE(fs::create_directory(longForm(deep)));
+  }
+  file += "work.txt";
+  ASSERT_GT((folder.string() + file).size(), static_cast<std::size_t>(MAX_PATH));
+  struct InFolder {
+    fs::path before = fs::current_path();
+    ~InFolder() { fs::current_path(before); }
+  } inFolder;
+  fs::current_path(folder);
+  ReportFiles files;
+  files.add(file, size);
+  ASSERT_EQ(files.create(RunLog{}), std::nullopt);
+  RunLog log;
+  log.calculations.emplace_back();
+  files.write(log);
+  files.finish();
+  EXPECT_TRUE(files.failures().empty()) << files.failures().front();
+  EXPECT_EQ(contentsOf(longForm(deep / "work.txt")), "1");
+  // What the short form cannot reach is removed here, deepest first.
+  EXPECT_TRUE(::DeleteFileW(longForm(deep / "work.txt").c_str()));
+  for (; deep != folder; deep = deep.parent_path()) {
+    EXPECT_TRUE(::RemoveDirectoryW(longForm(deep).c_str())) << deep.string();
+  }
 }
 
 }  // namespace
