@@ -42,8 +42,9 @@ groups[web]="emscripten console-setup-linux python3 chromium xvfb xauth xdotool 
 # magcircuit.exe and its tests under Wine: the mingw-w64 cross compiler
 # (posix threads), Wine (wine64 runs the programs, wine brings wineboot and
 # wineserver), GoogleTest's sources to build for Windows, zip for the
-# students' zip.
-groups[windows]="g++-mingw-w64-x86-64-posix wine64 wine googletest zip"
+# students' zip; Xvfb, xdotool, xwd (x11-apps) and python3 for the test of
+# Wine's windowed console.
+groups[windows]="g++-mingw-w64-x86-64-posix wine64 wine googletest zip xvfb xauth xdotool x11-apps python3"
 # The end-to-end runs in real terminals: tmux and GNU screen with their
 # default settings, xterm and konsole on a private X display (Xvfb) with
 # real key presses (xdotool), konsole's screen taken with xwd (x11-apps)

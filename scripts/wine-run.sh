@@ -4,7 +4,10 @@
 # the tests' own in build-wine/ of this tree (made on first use), no
 # messages from Wine itself, no display, UTF-8 through the terminal.
 # `wine-run.sh --prepare` only makes the prefix (and waits for Wine to settle);
-# `wine-run.sh --documents` prints the folder that is Documents under Wine.
+# `wine-run.sh --documents` prints the folder that is Documents under Wine;
+# `wine-run.sh --windowed PROGRAM` runs it in Wine's windowed console on the
+# X display of DISPLAY (an Xvfb of the test's own), and `wine-run.sh --end`
+# ends every program of the prefix.
 #
 # Wine's home folder is build-wine/home, made before the prefix: the prefix
 # links its Documents to it, so what a program writes to Documents stays in
@@ -29,7 +32,14 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # would have the sound library complain on the terminal.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winealsa.drv=}
 export LANG=${LANG:-C.UTF-8}
-unset DISPLAY
+windowed=0
+if [ "${1:-}" = --windowed ]; then
+  windowed=1
+  shift
+  [ -n "${DISPLAY:-}" ] || { echo "wine-run.sh --windowed: no DISPLAY" >&2; exit 1; }
+else
+  unset DISPLAY
+fi
 wine=/usr/lib/wine/wine64
 mkdir -p -m 0700 "$state"
 mkdir -p "$XDG_DOCUMENTS_DIR"
@@ -42,7 +52,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
       # Wine's own errors go to the log, to tell why if it fails.
       log=$state/wineboot.log
       boot=0 settle=0
-      WINEDEBUG=err+all wineboot -i </dev/null >"$log" 2>&1 || boot=$?
+      WINEDEBUG=err+all env -u DISPLAY wineboot -i </dev/null >"$log" 2>&1 || boot=$?
       wineserver -w || settle=$?
       if [ $boot -ne 0 ] || [ $settle -ne 0 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "wine-run.sh: Wine could not make its prefix $WINEPREFIX" \
@@ -54,4 +64,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   ) 9>"$state/prefix.lock"
 fi
 [ "${1:-}" = --prepare ] && exit 0
+[ "${1:-}" = --end ] && exec wineserver -k
+if [ $windowed = 1 ]; then
+  # A server still up from a run without a display would give the program
+  # a desktop without one.
+  wineserver -w
+  exec "$wine" wineconsole "$@"
+fi
 exec "$wine" "$@"

@@ -22,6 +22,7 @@ void ConsoleTakeover::take() {
   haveInputMode_ = console_.getInputMode(savedInputMode_);
   haveInfo_ = console_.getInfo(user_, savedInfo_);
   haveCursor_ = console_.getCursor(user_, savedCursor_);
+  hideUsersCursor();
   own_ = console_.createBuffer();
   // Hidden before the buffer is shown: a new buffer's cursor is visible,
   // and a console would show it at the buffer's cell (1, 1) meanwhile.
@@ -32,6 +33,7 @@ void ConsoleTakeover::take() {
   if (own_ == nullptr || !console_.setActiveBuffer(own_)) {
     if (own_ != nullptr) console_.closeBuffer(own_);
     own_ = nullptr;
+    if (haveCursor_) console_.setCursor(user_, savedCursor_);
     throw TerminalEnd{};
   }
   active_ = true;
@@ -39,6 +41,18 @@ void ConsoleTakeover::take() {
   ctrlArmed_ = true;
   console_.setInputMode(kProgramInputMode);
   sizeTo80x25();
+}
+
+// A console that draws its window from updates it queues (Wine's windowed
+// one) folds a change of buffer with what came just before it, and then
+// keeps the caret it made for the user's cursor. That cursor is hidden
+// first, and the console given a moment to take it; it comes back with the
+// user's buffer.
+void ConsoleTakeover::hideUsersCursor() {
+  if (!haveCursor_ || !savedCursor_.bVisible) return;
+  console_.setCursor(user_, CONSOLE_CURSOR_INFO{savedCursor_.dwSize, FALSE});
+  constexpr DWORD kMomentMs = 20;
+  ::Sleep(kMomentMs);
 }
 
 // The colours become the VGA palette, and the window and the buffer 80 x 25

@@ -31,6 +31,7 @@ class ConsoleTakeover {
   SMALL_RECT window() const;
 
  private:
+  void hideUsersCursor();
   void sizeTo80x25();
   void blankOwnBuffer();
 
