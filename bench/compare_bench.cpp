@@ -96,21 +96,63 @@ Run runBoth(ColorNaming naming, const std::vector<RecordedFrame>& frames,
   return run;
 }
 
-bool compare(const char* title, ColorNaming naming, const Session& session,
-             const std::vector<RecordedFrame>& frames, std::string_view versionAnswer = {}) {
+// The figures the goals speak of, in the order of the scenarios.
+struct Figures {
+  std::vector<double> ours;
+  std::vector<double> curses;
+  bool exact = false;
+  double ratio(std::size_t scenario) const {
+    return curses[scenario] > 0 ? ours[scenario] / curses[scenario] : 0.0;
+  }
+};
+constexpr std::size_t kFirstScreen = 0;
+constexpr std::size_t kHelpWindow = 3;
+constexpr std::size_t kWholeSession = 4;
+
+Figures compare(const char* title, ColorNaming naming, const Session& session,
+                const std::vector<RecordedFrame>& frames, std::string_view versionAnswer = {}) {
   const Run run = runBoth(naming, frames, versionAnswer);
+  Figures figures;
   std::printf("  %s:\n", title);
   for (const Scenario& s : scenarios(session, frames)) {
     const double ours = average(run.ours, s.ranges);
     const double curses = average(run.curses, s.ranges);
     std::printf("    %-76s ours %7.1f bytes, ncursesw %7.1f bytes, ours/ncursesw %.2f\n",
                 (s.label + ':').c_str(), ours, curses, curses > 0 ? ours / curses : 0.0);
+    figures.ours.push_back(ours);
+    figures.curses.push_back(curses);
   }
   std::printf(
       "    frames not shown exactly in a terminal emulator: ours %d, ncursesw %d (of %zu); "
       "ncursesw set-up before the first frame %zu bytes, not counted\n",
       run.oursWrong, run.cursesWrong, frames.size(), run.cursesSetup);
-  return run.oursWrong == 0 && run.cursesWrong == 0;
+  figures.exact = run.oursWrong == 0 && run.cursesWrong == 0;
+  return figures;
+}
+
+void goal(const char* what, double figure, const char* unit, double most) {
+  std::printf("    %-72s %7.2f%s, at most %.2f%s: %s\n", what, figure, unit, most, unit,
+              figure <= most ? "met" : "NOT MET");
+}
+
+// The goals for the bytes: below the ncursesw reference, and for the help
+// window near a dialog program's box of the same size (2357 bytes, measured
+// beside it in xterm-256color) where the terminal repeats any character,
+// and no more than before elsewhere (4658 bytes).
+void printGoals(const Figures& unnamed, const Figures& repeater) {
+  constexpr double kDialogBox = 2357;
+  constexpr double kHelpBefore = 4658;
+  std::printf("  goals:\n");
+  goal("first screen, a terminal that has not named itself, ours/ncursesw",
+       unnamed.ratio(kFirstScreen), "", 0.95);
+  goal("first screen, a terminal that repeats any character, ours/ncursesw",
+       repeater.ratio(kFirstScreen), "", 0.80);
+  goal("help window, a terminal that repeats any character, ours/dialog's box",
+       repeater.ours[kHelpWindow] / kDialogBox, "", 1.30);
+  goal("help window elsewhere, bytes (thousands)", unnamed.ours[kHelpWindow] / 1000, "k",
+       kHelpBefore / 1000);
+  goal("whole session, a terminal that repeats any character, ours/ncursesw",
+       repeater.ratio(kWholeSession), "", 0.80);
 }
 
 }  // namespace
@@ -122,16 +164,17 @@ int main() {
       "Our renderer against a reference renderer on ncursesw, same frames (80 x 25, %s, UTF-8):\n",
       kBenchTermType);
   try {
-    bool exact =
+    const Figures unnamed =
         compare("colours as 256-colour entries, as the program sends them to xterm-256color",
                 ColorNaming::Cube256, session, frames);
-    exact &= compare("colours as the terminal's own 16 (our 16-colour mode)",
-                     ColorNaming::Palette16, session, frames);
-    exact &=
+    const Figures sixteen = compare("colours as the terminal's own 16 (our 16-colour mode)",
+                                    ColorNaming::Palette16, session, frames);
+    const Figures repeater =
         compare("256-colour entries, a terminal named as one that repeats any character (kitty)",
                 ColorNaming::Cube256, session, frames, "kitty(0.26.5)");
     // Byte counts of screens that were not drawn right compare nothing.
-    if (!exact) return 1;
+    if (!unnamed.exact || !sixteen.exact || !repeater.exact) return 1;
+    printGoals(unnamed, repeater);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_compare: %s\n", e.what());
     return 1;

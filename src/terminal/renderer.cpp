@@ -2,6 +2,8 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "screen/blink.h"
@@ -27,6 +29,10 @@ std::string cursorTo(int row, int col) {
 }
 
 constexpr int kMostBackspaces = 3;
+// Line feeds go straight down (output is not post-processed, and the
+// Windows console is told not to return the carriage with them): a row or
+// two below costs one byte a row and the column's move.
+constexpr int kMostLineFeeds = 2;
 
 std::string columnTo(int col) {
   return col == 1 ? "\r" : "\x1b[" + std::to_string(col) + 'G';
@@ -121,12 +127,35 @@ Cell Renderer::shownAs(Cell cell) const {
   return blinkPhaseCell(cell, blinkVisible_);
 }
 
+// The blank the clear of a fresh screen leaves. Where the terminal erases
+// in the current background, the screen's commonest blank (the work area's
+// blue), so that no blank of it costs a byte; around a centred screen, and
+// where the terminal erases in its own default colours, grey on black, and
+// then every cell is written.
+std::optional<Cell> Renderer::clearedTo(const Screen& screen) const {
+  const bool centred = rowOffset_ > 0 || colOffset_ > 0 || size_.cols > kCols ||
+                       size_.rows > kRows - hiddenRows_;
+  if (!eraseRuns_ || centred) return std::nullopt;
+  std::array<int, 256> blanks{};
+  for (const Cell& cell : screen.cells) {
+    const Cell shown = shownAs(cell);
+    if (shown.ch == ' ') ++blanks[shown.attr];
+  }
+  const auto commonest = std::max_element(blanks.begin(), blanks.end());
+  return Cell{' ', static_cast<std::uint8_t>(commonest - blanks.begin())};
+}
+
 std::string Renderer::paint(const Screen& screen) {
   std::string out;
   if (fresh_) {
-    setPen(out, kClearPen);
+    const std::optional<Cell> blank = clearedTo(screen);
+    setPen(out, blank ? penOf(*blank) : kClearPen);
     out += "\x1b[2J";
     forgetCursor();
+    if (blank) {
+      shown_.cells.fill(*blank);
+      fresh_ = false;
+    }
   }
   for (int index = 0; index < kCellCount; ++index) {
     const Cell cell = shownAs(screen.cells[static_cast<std::size_t>(index)]);
@@ -190,18 +219,28 @@ int Renderer::writeRun(std::string& out, const Screen& screen, int index, Cell c
   return count;
 }
 
+// Along the cursor's row to the column.
+std::string Renderer::columnMove(int col) const {
+  if (curCol_ == col) return {};
+  if (curCol_ > col && curCol_ - col <= kMostBackspaces) {
+    // Back over a cell or two, as after a typed digit: backspaces are shortest.
+    return std::string(static_cast<std::size_t>(curCol_ - col), '\b');
+  }
+  return columnTo(col);
+}
+
 void Renderer::moveTo(std::string& out, int row, int col, int index) {
   if (curRow_ == row && curCol_ == col) return;
-  std::string move;
-  if (curRow_ == row && curCol_ > col && curCol_ - col <= kMostBackspaces) {
-    // Back over a cell or two, as after a typed digit: backspaces are shortest.
-    move = std::string(static_cast<std::size_t>(curCol_ - col), '\b');
-  } else if (curRow_ == row && curCol_ > 0) {
-    move = columnTo(col);
-  } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1) {
-    move = "\r\n";
-  } else {
-    move = cursorTo(row, col);
+  std::string move = cursorTo(row, col);
+  const auto shorter = [&move](std::string other) {
+    if (other.size() < move.size()) move = std::move(other);
+  };
+  if (curRow_ == row) {
+    shorter(columnMove(col));
+  } else if (curRow_ > 0 && row > curRow_ && row - curRow_ <= kMostLineFeeds) {
+    // Down a row or two (never past the last, so nothing scrolls).
+    const std::string down(static_cast<std::size_t>(row - curRow_), '\n');
+    shorter(col == 1 ? "\r" + down : down + columnMove(col));
   }
   // A few unchanged cells in the same colours are cheaper to write again
   // than to jump over.

@@ -71,6 +71,8 @@ class Renderer {
   std::string paint(const Screen& screen);
   std::string tooSmallMessage();
   void moveTo(std::string& out, int row, int col, int index);
+  std::string columnMove(int col) const;
+  std::optional<Cell> clearedTo(const Screen& screen) const;
   // Cells from index on, along its row, that show as the same cell.
   int runFrom(const Screen& screen, int index) const;
   // Writes a cell and as many of the same cells after it as can go in one

@@ -97,7 +97,7 @@ TEST(ColourDepth, AnXtermNamedOnlyByItsVersionAnswerGetsOneFirstScreenInVgaColou
                    .withTerm("xterm-256color")
                    .withEnv("SSH_CONNECTION", "10.0.0.1 50022 10.0.0.2 22")
                    .withVersionAnswer("XTerm(379)")
-                   .withReplyDelay(std::chrono::milliseconds(8)));
+                   .withReplyDelay(std::chrono::milliseconds(6)));
   ASSERT_TRUE(waitsForEntry(p));
   ASSERT_TRUE(p.settle());
   const std::string& out = p.rawOutput();

@@ -78,6 +78,11 @@ class MiniTerminal {
       wrapPending_ = false;
       return i + 1;
     }
+    if (c == '\b') {
+      if (col_ > 1) --col_;
+      wrapPending_ = false;
+      return i + 1;
+    }
     if (c < 0x20 || c == 0x7f) {
       ADD_FAILURE() << "control byte " << int(c) << " at " << i;
       return i + 1;
@@ -142,7 +147,8 @@ class MiniTerminal {
         break;
       case 'J':
         EXPECT_EQ(param(0, 0), 2);
-        for (TermCell& c : cells_) c = TermCell{" ", pen_.fg, pen_.bg, false};
+        // As the erase of cells below: a blank's foreground never shows.
+        for (TermCell& c : cells_) c = TermCell{" ", pen_.fg, pen_.bg, pen_.bold};
         break;
       case 'm':
         sgr(p.empty() ? std::vector<int>{0} : p);
@@ -327,12 +333,15 @@ TEST(Renderer, TheCursorTakesTheShortestWayToTheNextChange) {
     std::string move;
   };
   const Case cases[] = {
-      {3, 6, ""},           // the very next cell
-      {3, 8, "  "},         // two unchanged blanks are cheaper than a jump
-      {3, 40, "\x1b[40G"},  // same row, far
-      {4, 1, "\r\n"},       // start of the next row
-      {7, 9, "\x1b[7;9H"},  // anywhere else
-      {1, 1, "\x1b[H"},     // home, though after the first change: rows come in order
+      {3, 6, ""},             // the very next cell
+      {3, 8, "  "},           // two unchanged blanks are cheaper than a jump
+      {3, 40, "\x1b[40G"},    // same row, far
+      {4, 1, "\r\n"},         // start of the next row
+      {4, 5, "\n\b"},         // straight down, a cell back
+      {4, 20, "\n\x1b[20G"},  // down a row, then along it
+      {5, 6, "\n\n"},         // two rows straight down
+      {7, 9, "\x1b[7;9H"},    // anywhere else
+      {1, 1, "\x1b[H"},       // home, though after the first change: rows come in order
   };
   for (const Case& c : cases) {
     Renderer r = makeRenderer(ColorMode::Ansi16);
@@ -551,6 +560,41 @@ TEST(Renderer, WithoutBlinkingCellsThereIsNothingToToggle) {
   EXPECT_FALSE(r.blinking());
   EXPECT_TRUE(r.blinkVisible());
   EXPECT_EQ(r.toggleBlink(), "");
+}
+
+// Where the terminal erases in the current background, a fresh screen is
+// cleared in its commonest blank, and those blanks cost nothing more;
+// elsewhere, and around a centred screen, the clear is grey on black and
+// every cell is written.
+TEST(Renderer, AFreshScreenIsClearedInItsCommonestBlankWhereTheTerminalErasesInTheBackground) {
+  Screen screen = filled(0x1F);
+  for (int col = 1; col <= kCols; ++col) screen.at(25, col) = Cell{' ', 0x60};
+  screen.at(10, 10) = Cell{'a', 0x1F};
+  screen.at(12, 40) = Cell{' ', 0x70};
+  for (ColorMode mode : kAllModes) {
+    Renderer quick = makeRenderer(mode);
+    quick.setShortcuts(true, RepeatScope::Ascii);
+    MiniTerminal term(kCols, kRows);
+    const std::string bytes = quick.render(screen);
+    term.feed(bytes);
+    expectShows(term, screen);
+    EXPECT_LT(bytes.size(), 160u) << int(mode);  // erasing each blue row cost over 200
+    EXPECT_EQ(bytes.find("  "), std::string::npos) << "blanks written out";
+
+    Renderer plain = makeRenderer(mode);
+    MiniTerminal plainTerm(kCols, kRows);
+    const std::string every = plain.render(screen);
+    plainTerm.feed(every);
+    expectShows(plainTerm, screen);
+    EXPECT_GT(every.size(), static_cast<std::size_t>(kCellCount)) << int(mode);
+  }
+  Renderer centred = makeRenderer(ColorMode::TrueColor, {100, 30});
+  centred.setShortcuts(true, RepeatScope::Ascii);
+  MiniTerminal wide(100, 30);
+  wide.feed(centred.render(screen));
+  expectShows(wide, screen, true, 3, 11);
+  EXPECT_EQ(shownColour(wide.at(1, 1).bg, false), 0);
+  EXPECT_EQ(shownColour(wide.at(15, 5).bg, false), 0);
 }
 
 TEST(Renderer, ALargerTerminalShowsTheScreenCentredOnBlack) {

@@ -50,7 +50,7 @@ constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1bP+q524742\x1b\\\x1
 // a terminal named only by its answer gets the first screen once, in the
 // colours it keeps, not twice. A terminal that answers nothing still gets
 // it at once: the wait is bounded, counted from the questions.
-constexpr auto kFirstAnswersWait = std::chrono::milliseconds(20);
+constexpr auto kFirstAnswersWait = std::chrono::milliseconds(15);
 // Synchronized output, which the frames are bracketed in where the terminal
 // knows it.
 constexpr int kSyncMode = 2026;
