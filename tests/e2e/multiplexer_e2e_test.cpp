@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -160,7 +161,8 @@ class EscBehindAMultiplexer
 TEST_P(EscBehindAMultiplexer, EscAndTheKeysAfterItEachActOnceInOrder) {
   const auto& [multiplexer, c] = GetParam();
   if (::access(multiplexer.path, X_OK) != 0) {
-    GTEST_SKIP() << multiplexer.path << " is not installed (scripts/install-deps.sh tests)";
+    GTEST_SKIP() << "needs the package "
+                 << std::filesystem::path(multiplexer.path).filename().string();
   }
   ScratchFolder folder;
   const EndsAtExit quit(multiplexer.quit(folder));

@@ -46,6 +46,13 @@ bool installed(const char* path) {
   return ::access(path, X_OK) == 0;
 }
 
+// A program the tests drive and the Debian package that brings it, for the
+// reason a test skips without it.
+struct Tool {
+  const char* path;
+  const char* package;
+};
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -307,8 +314,9 @@ std::string firstDifference(const DumpRows& dump, const TermScreen& reference) {
 }
 
 TEST(RealXterm, RepeatsTheFramesLinesAndEveryCellIsExact) {
-  for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xterm"}) {
-    if (!installed(tool)) GTEST_SKIP() << tool << " is not installed (install-deps.sh terminals)";
+  for (const Tool tool : {Tool{"/usr/bin/Xvfb", "xvfb"}, Tool{"/usr/bin/xdotool", "xdotool"},
+                          Tool{"/usr/bin/xterm", "xterm"}}) {
+    if (!installed(tool.path)) GTEST_SKIP() << "needs the package " << tool.package;
   }
   ScratchFolder folder;
   PrivateDisplay display;
@@ -427,9 +435,10 @@ std::pair<std::string, std::string> konsoleShowsTheHelp(const ScratchFolder& fol
 }
 
 TEST(RealKonsole, RepeatsTheFramesLinesAndShowsTheScreenAsDrawnCellByCell) {
-  for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/konsole", "/usr/bin/xwd",
-                           "/usr/bin/dbus-run-session"}) {
-    if (!installed(tool)) GTEST_SKIP() << tool << " is not installed (install-deps.sh terminals)";
+  for (const Tool tool : {Tool{"/usr/bin/Xvfb", "xvfb"}, Tool{"/usr/bin/xdotool", "xdotool"},
+                          Tool{"/usr/bin/konsole", "konsole"}, Tool{"/usr/bin/xwd", "x11-apps"},
+                          Tool{"/usr/bin/dbus-run-session", "dbus-daemon"}}) {
+    if (!installed(tool.path)) GTEST_SKIP() << "needs the package " << tool.package;
   }
   ScratchFolder folder;
   PrivateDisplay display;

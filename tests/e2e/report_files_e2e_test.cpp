@@ -216,7 +216,7 @@ class ImmutableFile {
   }
   // Why the flag cannot be set here, or empty.
   std::string set() {
-    if (::geteuid() != 0) return "making a file immutable needs root";
+    if (::geteuid() != 0) return "needs root: making a file immutable takes it";
     if (!change(true))
       return std::string("the file system takes no immutable flag: ") + std::strerror(errno);
     set_ = true;
