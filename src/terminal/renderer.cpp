@@ -133,8 +133,8 @@ Cell Renderer::shownAs(Cell cell) const {
 // where the terminal erases in its own default colours, grey on black, and
 // then every cell is written.
 std::optional<Cell> Renderer::clearedTo(const Screen& screen) const {
-  const bool centred = rowOffset_ > 0 || colOffset_ > 0 || size_.cols > kCols ||
-                       size_.rows > kRows - hiddenRows_;
+  const bool centred =
+      rowOffset_ > 0 || colOffset_ > 0 || size_.cols > kCols || size_.rows > kRows - hiddenRows_;
   if (!eraseRuns_ || centred) return std::nullopt;
   std::array<int, 256> blanks{};
   for (const Cell& cell : screen.cells) {
