@@ -19,6 +19,7 @@ inline void takeProgramShortcuts(Renderer& renderer, std::string_view versionAns
   profile.term = kBenchTermType;
   profile.repeatCharacter = drawing->repeatCharacter;
   renderer.setShortcuts(drawing->backColourErase, profile.repeatScope(versionAnswer));
+  renderer.setLineFeedsGoDown(true);
 }
 
 }  // namespace magcircuit::bench

@@ -29,9 +29,8 @@ std::string cursorTo(int row, int col) {
 }
 
 constexpr int kMostBackspaces = 3;
-// Line feeds go straight down (output is not post-processed, and the
-// Windows console is told not to return the carriage with them): a row or
-// two below costs one byte a row and the column's move.
+// Where line feeds go straight down, a row or two below costs one byte a
+// row and the column's move.
 constexpr int kMostLineFeeds = 2;
 
 std::string columnTo(int col) {
@@ -237,7 +236,9 @@ void Renderer::moveTo(std::string& out, int row, int col, int index) {
   };
   if (curRow_ == row) {
     shorter(columnMove(col));
-  } else if (curRow_ > 0 && row > curRow_ && row - curRow_ <= kMostLineFeeds) {
+  } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1) {
+    shorter("\r\n");
+  } else if (lineFeedsGoDown_ && curRow_ > 0 && row > curRow_ && row - curRow_ <= kMostLineFeeds) {
     // Down a row or two (never past the last, so nothing scrolls).
     const std::string down(static_cast<std::size_t>(row - curRow_), '\n');
     shorter(col == 1 ? "\r" + down : down + columnMove(col));

@@ -35,6 +35,11 @@ class Renderer {
     repeats_ = repeats;
   }
 
+  // A line feed goes straight down, no carriage return with it (output that
+  // is not post-processed): a move a row or two down is then a line feed a
+  // row and the move along it.
+  void setLineFeedsGoDown(bool straightDown) { lineFeedsGoDown_ = straightDown; }
+
   // Colours are to be written another way from now on (a terminal's late
   // answer vouched for more): everything is drawn again in them.
   std::string changeColorMode(ColorMode mode) {
@@ -101,6 +106,7 @@ class Renderer {
   bool blinking_ = false;
   bool blinkVisible_ = true;
   bool eraseRuns_ = false;
+  bool lineFeedsGoDown_ = false;
   RepeatScope repeats_ = RepeatScope::None;
   Pen pen_{};
   int curRow_ = 0;  // the terminal's cursor, 1-based; 0 when not known

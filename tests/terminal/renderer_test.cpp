@@ -345,6 +345,7 @@ TEST(Renderer, TheCursorTakesTheShortestWayToTheNextChange) {
   };
   for (const Case& c : cases) {
     Renderer r = makeRenderer(ColorMode::Ansi16);
+    r.setLineFeedsGoDown(true);
     Screen screen = filled(0x07);
     (void)r.render(screen);
     screen.at(3, 5).ch = 'X';

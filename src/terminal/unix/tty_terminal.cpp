@@ -363,6 +363,8 @@ TtyTerminal::TtyTerminal(TtyOptions options) : state_(std::make_unique<State>(st
   if (auto table = singleByteInput(s.profile.outputCodeset())) s.decoder.setSingleByteInput(*table);
   s.decoder.setAnswersAwaited([&s] { return s.frames.pace().givesUpAt(); });
   s.renderer.setShortcuts(s.profile.backColourErase, s.profile.repeatScope());
+  // The terminal's output is not post-processed (raw modes).
+  s.renderer.setLineFeedsGoDown(true);
 }
 
 TtyTerminal::~TtyTerminal() {
