@@ -70,6 +70,9 @@ struct CalculationLog {
 
 struct RunLog {
   std::vector<CalculationLog> calculations;
+  // Who does the work, as the student named themselves (--student, or the
+  // page's field); empty when nobody was named.
+  std::string student;
   // The last calculation is the one on the screen (false before the first
   // input table is complete and after a restart).
   bool onScreen = false;

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "messages/messages.h"
-#include "report/table_check_answer.h"
+#include "report/class_check.h"
+#include "report/text_encoding.h"
 #include "texts/credits.h"
 #include "texts/version.h"
 
@@ -42,7 +43,33 @@ std::optional<std::string> takePath(std::string_view option, std::string_view va
   return std::nullopt;
 }
 
-const std::array<Option, 7> kOptions = {{
+// Whether `text` holds a control character: C0, DEL or, in UTF-8, C1.
+bool holdsControl(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A name of at most 100 characters, in UTF-8 and without control
+// characters, which would act on the terminal the record is left on.
+std::optional<std::string> takeStudent(std::string_view value, CommandLine& line) {
+  std::size_t characters = 0;
+  for (char c : value) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (value.empty() || !isUtf8(value) || holdsControl(value) || characters > 100) {
+    return tr(
+        "--student needs a name of 1 to 100 characters without control characters, "
+        "such as --student \"Ivanov I. I., EE-21\"");
+  }
+  line.student = value;
+  return std::nullopt;
+}
+
+const std::array<Option, 9> kOptions = {{
     {"help", 'h', false,
      [](std::string_view, CommandLine& line) -> std::optional<std::string> {
        line.action = CommandLine::Action::ShowHelp;
@@ -74,12 +101,21 @@ const std::array<Option, 7> kOptions = {{
      [](std::string_view value, CommandLine& line) {
        return takePath("--html", value, line.htmlPath);
      }},
+    {"student", '\0', true, takeStudent},
+    // --check FILE...: the files after the first are plain arguments.
     {"check", '\0', true,
      [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
        if (value.empty()) return fill(tr("option '%s' needs a value"), "--check");
+       if (line.action == CommandLine::Action::CheckTable) {
+         return tr("--check is given twice: name every file after one --check");
+       }
        line.action = CommandLine::Action::CheckTable;
-       line.checkPath = value;
+       line.checkPaths.insert(line.checkPaths.begin(), std::string(value));
        return std::nullopt;
+     }},
+    {"summary", '\0', true,
+     [](std::string_view value, CommandLine& line) {
+       return takePath("--summary", value, line.summaryPath);
      }},
 }};
 
@@ -118,17 +154,41 @@ bool writeAll(std::FILE* stream, std::string_view text) {
          std::fflush(stream) == 0;
 }
 
+// The options that only go with one action, and the files that only go
+// with --check.
+std::optional<std::string> misplaced(const CommandLine& line,
+                                     const std::vector<std::string>& arguments) {
+  const bool checking = line.action == CommandLine::Action::CheckTable;
+  if (!checking && !arguments.empty()) {
+    return fill(tr("unexpected argument '%s'"), arguments.front());
+  }
+  if (!checking && !line.summaryPath.empty()) return tr("--summary goes with --check");
+  if (checking && !line.student.empty()) {
+    return tr("--student names who does a calculation; --check reads the names from the files");
+  }
+  if (checking && (!line.reportPath.empty() || !line.csvPath.empty() || !line.htmlPath.empty())) {
+    return tr("--check writes no report files (--report, --csv, --html)");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
+  std::vector<std::string> arguments;  // neither an option nor its value
+  bool optionsEnded = false;
   for (int i = 1; i < argc && !answered(line); ++i) {
     const std::string_view arg = argv[i];
     const Option* option = nullptr;
     std::optional<std::string_view> value;
+    if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+      arguments.emplace_back(arg);
+      continue;
+    }
     if (arg == "--") {
-      if (i + 1 < argc) return refusal(fill(tr("unexpected argument '%s'"), argv[i + 1]));
-      break;
+      optionsEnded = true;
+      continue;
     }
     if (arg.starts_with("--")) {
       const std::string_view body = arg.substr(2);
@@ -140,11 +200,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         return refusal(fill(tr("unknown option '%s'"), named));
       }
       if (equals != std::string_view::npos) value = body.substr(equals + 1);
-    } else if (arg.size() >= 2 && arg[0] == '-') {
+    } else {
       option = arg.size() == 2 ? shortOption(arg[1]) : nullptr;
       if (option == nullptr) return refusal(fill(tr("unknown option '%s'"), arg));
-    } else {
-      return refusal(fill(tr("unexpected argument '%s'"), arg));
     }
     if (option->takesValue && !value) {
       if (i + 1 >= argc) return refusal(fill(tr("option '%s' needs a value"), dashed(*option)));
@@ -157,6 +215,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       return refusal(std::move(*complaint));
     }
   }
+  if (answered(line)) return line;
+  if (std::optional<std::string> complaint = misplaced(line, arguments)) {
+    return refusal(std::move(*complaint));
+  }
+  line.checkPaths.insert(line.checkPaths.end(), arguments.begin(), arguments.end());
   return line;
 }
 
@@ -218,7 +281,7 @@ std::string versionText() {
 
 int answerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {
   if (line.action == CommandLine::Action::CheckTable)
-    return answerTableCheck(line.checkPath, out, err);
+    return answerClassCheck(line.checkPaths, line.summaryPath, out, err);
   if (line.action == CommandLine::Action::Refuse) {
     writeAll(err, std::string(kProgram) + ": " + line.complaint + "\n" +
                       tr("Try 'magcircuit --help' for more information.\n"));

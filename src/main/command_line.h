@@ -4,6 +4,7 @@
 // --version and to a line the program does not understand.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace magcircuit {
 
@@ -22,8 +23,13 @@ struct CommandLine {
   std::string reportPath;
   std::string csvPath;
   std::string htmlPath;
-  // For CheckTable (--check): the table of values to check.
-  std::string checkPath;
+  // Who does the work (--student), for the record and the report files.
+  std::string student;
+  // For CheckTable (--check FILE...): the tables of values and HTML reports
+  // to check, and the folders that hold them, as named; and where the
+  // summary CSV goes (--summary), empty when not asked for.
+  std::vector<std::string> checkPaths;
+  std::string summaryPath;
   // For Refuse: what is wrong, in the user's language, without the
   // program's name in front.
   std::string complaint;

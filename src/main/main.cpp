@@ -104,8 +104,9 @@ void finishWrites(ReportFiles& files, int first) {
   if (fd >= 0 && fd != STDERR_FILENO) ::close(fd);
 }
 
-int runOnTerminal(TtyTerminal& terminal, ReportFiles& files) {
+int runOnTerminal(TtyTerminal& terminal, ReportFiles& files, const std::string& student) {
   Program program(terminal);
+  program.log.student = student;
   if (!files.empty()) program.log.changed = [&files](const RunLog& log) { files.write(log); };
   const Outcome outcome = runProgramOn(terminal, program);
   // Every way out restores the terminal here, before anything is printed.
@@ -193,7 +194,8 @@ int screenDescriptor() {
 
 // Taking the terminal over can itself be ended by a signal (the terminal
 // gives it back before the error leaves the constructor).
-int takeTerminalAndRun(TerminalProfile profile, ReportFiles& files, BeepMode beep, int screenFd) {
+int takeTerminalAndRun(TerminalProfile profile, ReportFiles& files, BeepMode beep, int screenFd,
+                       const std::string& student) {
   TtyOptions options;
   options.screenFd = screenFd;
   options.beep = beep;
@@ -207,7 +209,7 @@ int takeTerminalAndRun(TerminalProfile profile, ReportFiles& files, BeepMode bee
   } catch (const TerminalEnd& end) {
     return end.signal != 0 ? endBySignal(end.signal) : 1;
   }
-  return runOnTerminal(*terminal, files);
+  return runOnTerminal(*terminal, files, student);
 }
 
 }  // namespace
@@ -252,7 +254,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   quiet.giveBack();
-  const int status = takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd);
+  const int status = takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd,
+                                        line.student);
   // An ending signal that came at any moment before this ends the program.
   return lastStatus(status, signals::endingSignals());
 }

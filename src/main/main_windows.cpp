@@ -18,6 +18,7 @@
 #include "main/named_report_files.h"
 #include "main/program_end.h"
 #include "messages/messages.h"
+#include "report/file_patterns.h"
 #include "report/html_report.h"
 #include "report/report_files.h"
 #include "report/report_format.h"
@@ -212,6 +213,7 @@ int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bo
     return 1;
   }
   Program program(*terminal);
+  program.log.student = line.student;
   DocumentsFiles documents(WallClock::now());
   const bool inDocuments = ownConsole && files.empty();
   if (inDocuments) {
@@ -235,7 +237,9 @@ int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bo
 
 int main(int argc, char** argv) {
   useBuiltInCatalogue(userLanguage());
-  const CommandLine line = parseCommandLine(argc, argv);
+  CommandLine line = parseCommandLine(argc, argv);
+  // cmd hands `*.csv` over as it stands.
+  line.checkPaths = expandedPatterns(line.checkPaths);
   if (line.action != CommandLine::Action::Run) {
     const wincon::Utf8ConsoleOutput utf8;  // the answers are UTF-8
     return answerCommandLine(line, stdout, stderr);

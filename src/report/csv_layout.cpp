@@ -20,4 +20,28 @@ std::vector<std::string> columnNames() {
   return names;
 }
 
+std::vector<std::string> summaryColumnNames() {
+  std::vector<std::string> names(kSummaryColumns);
+  names[summaryColumn(SummaryColumn::File)] = "файл";
+  names[summaryColumn(SummaryColumn::Student)] = "студент";
+  names[summaryColumn(SummaryColumn::Calculation)] = "расчет";
+  const std::vector<std::string> table = columnNames();
+  for (std::size_t k = 0; k < 6; ++k) {
+    names[summaryColumn(SummaryColumn::FirstInput) + k] = table[kFirstInputColumn + k];
+  }
+  names[summaryColumn(SummaryColumn::End)] = "окончание";
+  names[summaryColumn(SummaryColumn::Criterion)] = "критерий 5 %";
+  names[summaryColumn(SummaryColumn::LargestError)] = "наибольшая погрешность, %";
+  names[summaryColumn(SummaryColumn::ResultRow)] = "строка результата";
+  names[summaryColumn(SummaryColumn::NodeVoltage)] = "Uab, А";
+  for (std::size_t i = 0; i < 3; ++i) {
+    names[summaryColumn(SummaryColumn::FirstFlux) + i] = "Ф" + std::to_string(i + 1) + ", мВб";
+  }
+  names[summaryColumn(SummaryColumn::Residual)] = "невязка, мВб";
+  names[summaryColumn(SummaryColumn::ResidualPercent)] = "невязка, %";
+  names[summaryColumn(SummaryColumn::Consistent)] = "согласован";
+  names[summaryColumn(SummaryColumn::Disagreement)] = "первое расхождение";
+  return names;
+}
+
 }  // namespace magcircuit::csv

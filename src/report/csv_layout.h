@@ -4,6 +4,7 @@
 // the writer fills them and the checker reads them by these numbers alone.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace magcircuit::csv {
@@ -34,5 +35,36 @@ inline constexpr std::size_t kColumns = kEndColumn + 1;
 
 // The header's names, one per column.
 std::vector<std::string> columnNames();
+
+// The block under the table that says whose work it is (table_metadata.h):
+// one name and its value a line.
+inline constexpr std::string_view kStudentEntry = "студент";
+inline constexpr std::string_view kVariantEntry = "вариант";
+inline constexpr std::string_view kVersionEntry = "версия";
+inline constexpr std::string_view kDateEntry = "дата";
+
+// The summary of a class's check (--summary): one line per calculation.
+enum class SummaryColumn {
+  File,
+  Student,
+  Calculation,
+  FirstInput,  // then IW and Rm0/100000 of branches 1..3, six in all
+  End = FirstInput + 6,
+  Criterion,
+  LargestError,
+  ResultRow,
+  NodeVoltage,
+  FirstFlux,  // then the fluxes of branches 2 and 3
+  Residual = FirstFlux + 3,
+  ResidualPercent,
+  Consistent,
+  Disagreement,
+  Count,
+};
+inline constexpr std::size_t kSummaryColumns = static_cast<std::size_t>(SummaryColumn::Count);
+constexpr std::size_t summaryColumn(SummaryColumn column) {
+  return static_cast<std::size_t>(column);
+}
+std::vector<std::string> summaryColumnNames();
 
 }  // namespace magcircuit::csv

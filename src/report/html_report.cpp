@@ -6,6 +6,8 @@
 
 #include "circuit/table_lines.h"
 #include "report/calculation_result.h"
+#include "report/html_table_of_values.h"
+#include "report/html_text.h"
 #include "report/report_format.h"
 #include "report/svg_charts.h"
 #include "screen/cp866.h"
@@ -31,26 +33,7 @@ constexpr std::string_view kStyle =
     "@media print{section+section{break-before:page}svg.chart{max-width:120mm}}";
 
 std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return htmlEscaped(text);
 }
 
 std::string trimmed(std::string text) {
@@ -155,21 +138,28 @@ std::string calculationCharts(const CalculationLog& calculation) {
 
 namespace {
 
-std::string htmlHead(const RunLog&) {
+// The table of values goes along in parts (html_table_of_values.h): its
+// header here, each calculation's lines in its section, the block of whose
+// work it is at the end.
+std::string htmlHead(const RunLog& log) {
   return "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
          "<title>magcircuit: расчет магнитной цепи</title><style>" +
          std::string(kStyle) +
          "</style></head><body><h1>Расчет магнитной цепи методом "
-         "последовательных приближений</h1>\n";
+         "последовательных приближений</h1>" +
+         htmlMetadataBlock(log) + tableOfValuesPart(csvHead(log)) + "\n";
 }
 
 std::string htmlSection(int number, const CalculationLog& calculation) {
-  return section(number, calculation) + "\n";
+  std::string out = section(number, calculation);
+  const std::string values = tableOfValuesPart(csvLines(number, calculation));
+  out.insert(out.size() - std::string_view("</section>").size(), values);
+  return out + "\n";
 }
 
 std::string htmlTail(const RunLog& log) {
   const std::string none = log.calculations.empty() ? "<p>Расчетов пока нет.</p>\n" : "";
-  return none + "</body></html>\n";
+  return none + tableOfValuesPart(csvTail(log)) + "</body></html>\n";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "report/csv_layout.h"
 #include "report/local_time.h"
 #include "report/number_texts.h"
+#include "report/table_metadata.h"
 #include "report/work_record.h"
 
 namespace magcircuit {
@@ -116,10 +117,21 @@ std::string reportSection(int number, const CalculationLog& calculation) {
   return out + calculationRecord(calculation);
 }
 
+std::string reportHead(const RunLog& log) {
+  const std::string block = metadataText(metadataOf(log));
+  return block.empty() ? block : block + "\n";
+}
+
+}  // namespace
+
 std::string csvHead(const RunLog&) {
   std::string out;
   appendCsvLine(out, csvHeader());
   return out;
+}
+
+std::string csvTail(const RunLog& log) {
+  return metadataLines(metadataOf(log));
 }
 
 std::string csvLines(int number, const CalculationLog& calculation) {
@@ -142,15 +154,13 @@ std::string csvLines(int number, const CalculationLog& calculation) {
   return out;
 }
 
-}  // namespace
-
 const ReportLayout& reportLayout() {
-  static const ReportLayout layout{nullptr, reportSection, nullptr};
+  static const ReportLayout layout{reportHead, reportSection, nullptr};
   return layout;
 }
 
 const ReportLayout& csvLayout() {
-  static const ReportLayout layout{csvHead, csvLines, nullptr};
+  static const ReportLayout layout{csvHead, csvLines, csvTail};
   return layout;
 }
 

@@ -16,7 +16,8 @@ namespace magcircuit {
 // began (local time) and how it went.
 std::string calculationHeading(int number, const CalculationLog& calculation);
 
-// Each calculation of the run as a section: a heading with its number, the
+// Whose work it is (table_metadata.h), then each calculation of the run as a
+// section: a heading with its number, the
 // date and time it began (local time) and how it went, then its record.
 std::string reportText(const RunLog& log);
 
@@ -32,6 +33,12 @@ std::string csvText(const RunLog& log);
 // calculations.
 const ReportLayout& reportLayout();
 const ReportLayout& csvLayout();
+
+// The table's three parts, which the HTML report carries too: the header
+// line, the lines of one calculation, the block that says whose work it is.
+std::string csvHead(const RunLog& log);
+std::string csvLines(int number, const CalculationLog& calculation);
+std::string csvTail(const RunLog& log);
 
 // The table's first line: the names of its columns.
 std::vector<std::string> csvHeader();

@@ -14,6 +14,7 @@
 #include "report/csv_reading.h"
 #include "report/number_texts.h"
 #include "report/report_format.h"
+#include "report/table_metadata.h"
 #include "report/text_encoding.h"
 
 namespace magcircuit {
@@ -590,6 +591,9 @@ class TableChecker::Impl {
     TableLine line;
     line.line = raw.number;
     std::optional<ReadFailure> f = decode(raw);
+    // The block under the table says whose work it is; it is checked by
+    // nothing.
+    if (!f && isMetadataLine(raw.fields)) return true;
     if (!f) {
       line.fields = std::move(raw.fields);
       f = readFields(line);

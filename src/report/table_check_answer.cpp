@@ -37,6 +37,8 @@ std::string criterion(const CheckedCalculation& c) {
                        {largest});
 }
 
+}  // namespace
+
 // How the calculation went, from the state and the end its table names;
 // only an end by Space gives a result.
 std::string howItWent(const CheckedCalculation& c) {
@@ -57,6 +59,8 @@ std::string howItWent(const CheckedCalculation& c) {
   }
   return tr("still running");
 }
+
+namespace {
 
 std::string finalValues(const CheckedCalculation& c) {
   std::string text;
@@ -105,6 +109,8 @@ std::string typedInResultRow(const CheckedCalculation& c) {
   }
   return text;
 }
+
+}  // namespace
 
 std::string disagreementText(const Disagreement& d) {
   const std::string line = std::to_string(d.line);
@@ -192,6 +198,8 @@ std::string readFailureText(const ReadFailure& f) {
   }
   return {};
 }
+
+namespace {
 
 bool writeAll(std::FILE* stream, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&

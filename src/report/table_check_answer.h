@@ -9,6 +9,12 @@
 
 namespace magcircuit {
 
+// In the user's language: how a calculation went ("ended by Space"), the
+// first cell that does not follow, why a file cannot be read as a table.
+std::string howItWent(const CheckedCalculation& calculation);
+std::string disagreementText(const Disagreement& disagreement);
+std::string readFailureText(const ReadFailure& failure);
+
 // The answer in the user's language: one line per calculation on `out`
 // (exit status 0 when all are consistent, else 1), or why the file cannot
 // be read on `err` (exit status 2).

@@ -47,6 +47,7 @@ std::string workOnScreen(const RunLog& log) {
 
 std::string endRecord(const RunLog& log) {
   std::string out = workOnScreen(log);
+  if (!out.empty() && !log.student.empty()) out = "Студент: " + log.student + "\n\n" + out;
   if (!out.empty()) out += "\n";
   return out + std::string(kCreditLine) + "\n";
 }

@@ -17,8 +17,8 @@ std::string calculationRecord(const CalculationLog& calculation);
 // the calculation on the screen was not yet complete.
 std::string workOnScreen(const RunLog& log);
 
-// What the end of the program leaves: the work on the screen, a blank line,
-// the credit line.
+// What the end of the program leaves: the student's name when one was given
+// and a blank line, the work on the screen, a blank line, the credit line.
 std::string endRecord(const RunLog& log);
 
 }  // namespace magcircuit

@@ -111,11 +111,85 @@ TEST(CommandLine, TakesTheReportFilesNames) {
   }
 }
 
-TEST(CommandLine, CheckNamesTheTableToCheck) {
-  const CommandLine line = parse({"--check", "rows.csv"});
-  EXPECT_EQ(line.action, Action::CheckTable);
-  EXPECT_EQ(line.checkPath, "rows.csv");
-  EXPECT_EQ(parse({"--check="}).complaint, "option '--check' needs a value");
+// --check takes any number of files and folders; the options that have no
+// use with it, and a second --check, are refused.
+TEST(CommandLine, CheckNamesTheFilesToCheck) {
+  struct Case {
+    std::vector<const char*> args;
+    std::vector<std::string> paths;
+    std::string summary;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{"--check", "rows.csv"}, {"rows.csv"}, "", ""},
+      {{"--check", "a.csv", "b.html", "class"}, {"a.csv", "b.html", "class"}, "", ""},
+      {{"--check=a.csv", "--", "-b.csv"}, {"a.csv", "-b.csv"}, "", ""},
+      {{"--check", "a.csv", "--summary", "s.csv", "b.csv"}, {"a.csv", "b.csv"}, "s.csv", ""},
+      {{"--check="}, {}, "", "option '--check' needs a value"},
+      {{"--check", "a.csv", "--check", "b.csv"},
+       {},
+       "",
+       "--check is given twice: name every file after one --check"},
+      {{"--summary", "s.csv"}, {}, "", "--summary goes with --check"},
+      {{"--check", "a.csv", "--csv", "x.csv"},
+       {},
+       "",
+       "--check writes no report files (--report, --csv, --html)"},
+      {{"--check", "a.csv", "--student", "X"},
+       {},
+       "",
+       "--student names who does a calculation; --check reads the names from the files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size() > 1 ? std::string(c.args[0]) + " " + c.args[1] : c.args[0]);
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.complaint, c.complaint);
+    if (!c.complaint.empty()) continue;
+    EXPECT_EQ(line.action, Action::CheckTable);
+    EXPECT_EQ(line.checkPaths, c.paths);
+    EXPECT_EQ(line.summaryPath, c.summary);
+  }
+}
+
+// The name goes into files and onto the terminal: a control character, a
+// byte that is no UTF-8, or an empty or overlong name is refused.
+TEST(CommandLine, StudentTakesAPrintableName) {
+  const std::string refused =
+      "--student needs a name of 1 to 100 characters without control characters, such as "
+      "--student \"Ivanov I. I., EE-21\"";
+  const std::string hundred(100, 'x');
+  const std::string cyrillic100 = [] {
+    std::string name;
+    for (int k = 0; k < 100; ++k) name += "ж";
+    return name;
+  }();
+  struct Case {
+    std::string name;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Иванов И. И., ЭЭ-21", true},
+      {"=HYPERLINK(\"x\") <b>", true},
+      {hundred, true},
+      {cyrillic100, true},
+      {hundred + "x", false},
+      {"", false},
+      {"a\x1b[2Jb", false},
+      {"a\tb", false},
+      {"a\xc2\x9b"
+       "b",
+       false},  // C1 control in UTF-8
+      {"a\xff"
+       "b",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine line = parse({"--student", c.name.c_str()});
+    EXPECT_EQ(line.action, c.taken ? Action::Run : Action::Refuse);
+    EXPECT_EQ(line.student, c.taken ? c.name : "");
+    EXPECT_EQ(line.complaint, c.taken ? "" : refused);
+  }
 }
 
 // The answers go through a real stream, so a write that fails is seen as

@@ -16,6 +16,7 @@
 #include "screen/cp866.h"
 #include "support/program_script.h"
 #include "support/screen_text.h"
+#include "texts/credits.h"
 
 namespace magcircuit {
 namespace {
@@ -53,13 +54,7 @@ float readBack(const std::string& text) {
 // The run starts at 09:00:00 UTC and every calculation a minute later.
 struct LoggedRun : ProgramRun {
   explicit LoggedRun(const Script& script) : ProgramRun(script) {
-#ifdef _WIN32
-    _putenv_s("TZ", "UTC");
-    _tzset();
-#else
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-#endif
+    test::useUtc();
     p.log.clock = [this] { return WallClock::from_time_t(1797930000 + 60 * minutes++); };
   }
   int minutes = 0;
@@ -78,7 +73,8 @@ TEST(CsvText, OneLinePerTableRowOfEveryCalculation) {
                     .text(" ")};
   run.toTheEnd();
   const std::vector<std::string> lines = csvLines(csvText(run.p.log));
-  ASSERT_EQ(lines.size(), 1u + 2 + 3 + 1) << csvText(run.p.log);
+  // The header, the rows, the block of the version and the date.
+  ASSERT_EQ(lines.size(), 1u + 2 + 3 + 1 + 2) << csvText(run.p.log);
   EXPECT_EQ(lines[0],
             "расчет,состояние,строка,IW1,Rm0/100000 1,IW2,Rm0/100000 2,IW3,Rm0/100000 3,"
             "Um1,Ф/1000 1,Um2,Ф/1000 2,Um3,Ф/1000 3,% 1,% 2,% 3,окончание");
@@ -86,7 +82,9 @@ TEST(CsvText, OneLinePerTableRowOfEveryCalculation) {
   EXPECT_EQ(lines[1], "1,брошен (повторен ввод),1,800,3,500,2,0,4,200,1.371,50,0.6,-150,-1.2,,,,");
   std::vector<std::vector<std::string>> fields;
   for (const std::string& line : lines) fields.push_back(split(line, ','));
-  for (std::size_t k = 1; k < fields.size(); ++k) {
+  EXPECT_EQ(lines[7], "версия," + std::string(kVersion));
+  EXPECT_EQ(lines[8], "дата,2026-12-22");
+  for (std::size_t k = 1; k < fields.size() - 2; ++k) {
     ASSERT_EQ(fields[k].size(), 19u) << lines[k];
     EXPECT_EQ(fields[k][kCalc], k <= 2 ? "1" : "2");
     EXPECT_EQ(fields[k][kState], k <= 2 ? "брошен (повторен ввод)" : "окончен");
@@ -112,7 +110,7 @@ TEST(CsvText, ValuesGiveTheCellsOfTheScreen) {
   const Screen screen = run.p.con.screen();
   closeRunLog(run.p, CalculationState::Interrupted);
   const std::vector<std::string> lines = csvLines(csvText(run.p.log));
-  ASSERT_EQ(lines.size(), 1u + 4 + 1);
+  ASSERT_EQ(lines.size(), 1u + 4 + 1 + 2);
   for (int n = 2; n <= 3; ++n) {
     SCOPED_TRACE(n);
     const std::vector<std::string> f = split(lines[static_cast<std::size_t>(n)], ',');
@@ -148,7 +146,9 @@ TEST(ReportText, EachCalculationUnderItsHeading) {
   run.toTheEnd();
   const RunLog& log = run.p.log;
   ASSERT_EQ(log.calculations.size(), 3u);
+  // The block of whose work it is first: no student was named.
   const std::string expected =
+      "Версия magcircuit: " + std::string(kVersion) + "\nДата: 2026-12-22\n\n" +
       "Расчет 1, 2026-12-22 09:00:00, брошен (повторен ввод)\n\n" +
       calculationRecord(log.calculations[0]) + "\nРасчет 2, 2026-12-22 09:01:00, окончен\n\n" +
       calculationRecord(log.calculations[1]) +

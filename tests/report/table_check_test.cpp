@@ -25,11 +25,14 @@ using test::ProgramRun;
 using test::Script;
 
 // The table after the script, ended there as an ending signal ends it, or
-// by a division by zero.
+// by a division by zero. Its last line is its last row: the block under the
+// table (table_metadata.h), which older tables lack and the check skips, is
+// left out.
 std::string tableAfter(const Script& script) {
   ProgramRun run{script};
   run.toTheEnd();
-  return csvText(run.p.log);
+  const std::string csv = csvText(run.p.log);
+  return csv.substr(0, csv.size() - csvTail(run.p.log).size());
 }
 
 Script divergingRun() {

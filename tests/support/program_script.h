@@ -4,6 +4,9 @@
 // one per wait, and the program they drive.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <time.h>
+
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -81,6 +84,18 @@ class Script {
  private:
   std::vector<Key> keys_;
 };
+
+// Local time is UTC from here on, so the dates and times a run's files
+// give do not depend on the machine's zone.
+inline void useUtc() {
+#ifdef _WIN32
+  _putenv_s("TZ", "UTC");
+  _tzset();
+#else
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+#endif
+}
 
 struct ProgramRun {
   explicit ProgramRun(const Script& script) { term.typeEach(script.all()); }
