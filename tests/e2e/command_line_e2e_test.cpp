@@ -94,6 +94,7 @@ TEST(CommandLineE2E, CheckTellsAFileThatIsNoTableOfValues) {
   const std::string folder = folderName;
   const std::string notATable = folder + "/notes.csv";
   std::ofstream(notATable) << "a,b\n";
+  std::filesystem::create_directory(folder + "/empty");
   struct Case {
     std::string locale;
     std::string file;
@@ -109,7 +110,9 @@ TEST(CommandLineE2E, CheckTellsAFileThatIsNoTableOfValues) {
            "' - не таблица значений, записанная magcircuit: строка 1 - не заголовок таблицы\n"},
       {"C.UTF-8", folder + "/none.csv",
        "magcircuit: cannot read '" + folder + "/none.csv': No such file or directory\n"},
-      {"C.UTF-8", folder, "magcircuit: cannot read '" + folder + "': not a regular file\n"},
+      // A folder without a table or a report in it.
+      {"C.UTF-8", folder + "/empty",
+       "magcircuit: cannot read '" + folder + "/empty': not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale + " " + c.file);

@@ -21,6 +21,7 @@
 #include "e2e/harness/scratch_folder.h"
 #include "e2e/html_report_reading.h"
 #include "e2e/program_screens.h"
+#include "report/shown_name.h"
 #include "support/case_names.h"
 #include "support/table_dialect.h"
 #include "texts/credits.h"
@@ -106,6 +107,30 @@ std::vector<std::string> fields(const std::string& csvLine) {
 
 float number(const std::string& text) {
   return std::strtof(text.c_str(), nullptr);
+}
+
+// The table of values' lines without the block under the table that
+// names the version and the date (no student is named here).
+Lines tableLines(const fs::path& csv) {
+  Lines lines = textLines(fileText(csv));
+  EXPECT_GE(lines.size(), 2u);
+  if (lines.size() < 2) return lines;
+  EXPECT_EQ(lines[lines.size() - 2], "версия," + std::string(kVersion));
+  EXPECT_TRUE(lines.back().starts_with("дата,")) << lines.back();
+  lines.resize(lines.size() - 2);
+  return lines;
+}
+
+// The report's lines after its block of the version and the date.
+Lines reportLines(const fs::path& report) {
+  Lines lines = textLines(fileText(report));
+  EXPECT_GE(lines.size(), 3u);
+  if (lines.size() < 3) return lines;
+  EXPECT_EQ(lines[0], "Версия magcircuit: " + std::string(kVersion));
+  EXPECT_TRUE(lines[1].starts_with("Дата: ")) << lines[1];
+  EXPECT_EQ(lines[2], "");
+  lines.erase(lines.begin(), lines.begin() + 3);
+  return lines;
 }
 
 // A folder of the test's own for the report files.
@@ -265,10 +290,10 @@ void expectCsvMatchesTheScreen(const Lines& csv, const std::vector<Values>& type
   }
 }
 
-// The report's one section: its heading, a blank line, the record.
+// The report's one section after the block of the version and the date:
+// its heading, a blank line, the record.
 void expectReportHolds(const fs::path& report, std::string_view state, const Lines& record) {
-  const Lines lines = textLines(fileText(report));
-  ASSERT_GE(lines.size(), 2u);
+  const Lines lines = reportLines(report);
   EXPECT_TRUE(lines[0].starts_with("Расчет 1, ")) << lines[0];
   EXPECT_NE(lines[0].find(state), std::string::npos) << lines[0];
   EXPECT_EQ(lines[1], "");
@@ -284,7 +309,10 @@ PipeRun checked(const fs::path& table) {
 void expectTheTableConsistent(const Folder& folder) {
   const PipeRun run = checked(folder / "rows.csv");
   EXPECT_EQ(run.status, ExitStatus::exitedWith(0)) << run.out << run.err;
-  EXPECT_TRUE(run.out.starts_with("calculation 1: consistent, ")) << run.out;
+  EXPECT_TRUE(run.out.starts_with(shownName((folder / "rows.csv").string()) +
+                                  ", no student named, calculation 1: "))
+      << run.out;
+  EXPECT_TRUE(run.out.ends_with("; consistent\n")) << run.out;
 }
 
 // The table of values a session wrote, handed to --check as it is, as a
@@ -300,7 +328,7 @@ void expectTheCheckerAgrees(const Folder& folder, int changeRow, bool fluxesCoun
     std::ofstream(copy, std::ios::binary) << text;
     return checked(copy);
   };
-  const std::string consistent = "calculation 1: consistent, ";
+  const std::string consistent = "; consistent\n";
   for (const auto& [name, text] :
        {std::pair{"as-written.csv", csv},
         std::pair{"utf8-mark.csv", test::inRussianDialect(csv, test::SavedAs::Utf8WithMark)},
@@ -308,7 +336,7 @@ void expectTheCheckerAgrees(const Folder& folder, int changeRow, bool fluxesCoun
     SCOPED_TRACE(name);
     const PipeRun run = check(name, text);
     EXPECT_EQ(run.status, ExitStatus::exitedWith(0)) << run.out << run.err;
-    EXPECT_EQ(run.out.substr(0, consistent.size()), consistent) << run.out;
+    EXPECT_TRUE(run.out.ends_with(consistent)) << run.out;
     EXPECT_EQ(run.err, "");
   }
   const auto line = static_cast<std::size_t>(changeRow) + 1;
@@ -329,8 +357,7 @@ void expectTheCheckerAgrees(const Folder& folder, int changeRow, bool fluxesCoun
     const PipeRun run =
         check(c.name, test::withField(csv, line, c.column, std::to_string(changed)));
     EXPECT_EQ(run.status, ExitStatus::exitedWith(1)) << run.out;
-    EXPECT_NE(run.out.find("calculation 1: not consistent: " + lineText), std::string::npos)
-        << run.out;
+    EXPECT_NE(run.out.find("; not consistent: " + lineText), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(std::string(": ") + c.cell), std::string::npos) << run.out;
   }
 }
@@ -375,14 +402,14 @@ TEST(Record, SpaceEndsTheCalculationAndEnterTheProgram) {
   const Lines work = withResult(s.recordShown(3, true), 16 + 2 * 2, kResultOfRowThree);
   const TermScreen& atPrompt = s.program.screen();
   const TableCells shownRows = screenTableRows(atPrompt, 3);
-  const Lines csvBeforeEnd = textLines(fileText(folder / "rows.csv"));
+  const Lines csvBeforeEnd = tableLines(folder / "rows.csv");
   expectCsvMatchesTheScreen(csvBeforeEnd, kConvergingRows, atPrompt, 1, 2);
 
   s.program.send(keys::Enter);
   ASSERT_TRUE(endedThroughExitScreen(s.program));
   EXPECT_EQ(printedAfterTheScreen(s.program), withCredit(work));
   expectReportHolds(folder / "work.txt", "окончен", work);
-  const Lines csv = textLines(fileText(folder / "rows.csv"));
+  const Lines csv = tableLines(folder / "rows.csv");
   ASSERT_EQ(csv.size(), 1u + 3 + 1);
   EXPECT_EQ(fields(csv[3]).back(), "");
   EXPECT_EQ(fields(csv[4]).back(), "пробел");
@@ -514,7 +541,7 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   ASSERT_TRUE(s.program.waitForText(25, c.endText)) << s.program.dump();
   const int last = static_cast<int>(c.rows.size());
   const Lines work = withResult(s.recordShown(last, true), 14 + 2 * last, c.result);
-  const Lines csv = textLines(fileText(folder / "rows.csv"));
+  const Lines csv = tableLines(folder / "rows.csv");
   // Every row, then the last values: no result row.
   ASSERT_EQ(csv.size(), 1u + c.rows.size() + 1);
   expectCsvMatchesTheScreen(csv, c.rows, s.program.screen(), 1, last);
@@ -571,7 +598,7 @@ TEST(Record, FinishInTheMiddleOfARowKeepsWhatWasTyped) {
   EXPECT_NE(work[16 + 2 * 3].find("│ .8"), std::string::npos) << work[16 + 2 * 3];
   expectReportHolds(folder / "work.txt", "не окончен", work);
   // The row being typed is not in the table of values.
-  EXPECT_EQ(textLines(fileText(folder / "rows.csv")).size(), 1u + 3);
+  EXPECT_EQ(tableLines(folder / "rows.csv").size(), 1u + 3);
   expectTheTableConsistent(folder);
 }
 
@@ -686,10 +713,10 @@ TEST_P(FilesAfterALostEnd, HoldTheCompletedRows) {
     s.program.kill(c.signal);
   }
   ASSERT_TRUE(s.program.waitExit().has_value());
-  const Lines csv = textLines(fileText(folder / "rows.csv"));
+  const Lines csv = tableLines(folder / "rows.csv");
   ASSERT_EQ(csv.size(), 1u + 3);
   for (std::size_t k = 1; k < csv.size(); ++k) EXPECT_EQ(fields(csv[k])[1], c.state);
-  const Lines report = textLines(fileText(folder / "work.txt"));
+  const Lines report = reportLines(folder / "work.txt");
   EXPECT_NE(report[0].find(c.state), std::string::npos) << report[0];
   // The report's table holds rows 1 to 3 as the screen showed them.
   const Lines head(report.begin() + 2 + 11, report.begin() + 2 + 11 + 5 + 5);
@@ -741,13 +768,14 @@ TEST(Record, AnHtmlNameTheOthersCannotShareIsRefusedBeforeTheScreen) {
   }
 }
 
-// A disk of one page: the files are created, the first rows fill it.
+// A disk of two pages: the files are created (a page each: the report
+// holds its block of the version and the date), the first rows fill it.
 TEST(Record, AFullDiskEndsWithStatusFourAndAnUndisturbedScreen) {
   Folder folder;
   const fs::path disk = folder / "disk";
   fs::create_directory(disk);
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: mounting a tmpfs takes it";
-  ASSERT_EQ(::mount("magcircuit-test", disk.c_str(), "tmpfs", 0, "size=4k"), 0)
+  ASSERT_EQ(::mount("magcircuit-test", disk.c_str(), "tmpfs", 0, "size=8k"), 0)
       << "root cannot mount a tmpfs here: " << std::strerror(errno);
   struct Unmount {
     fs::path at;

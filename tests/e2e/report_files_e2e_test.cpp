@@ -360,7 +360,8 @@ TEST(ReportFilesE2e, ASlowDiskHoldsUpNeitherAKeyNorCtrlC) {
   EXPECT_EQ(program.terminalRestoreFault(), "");
   // The process ended once the last write was on the disk.
   const std::vector<std::string> csv = lines(fileText(folder / "rows.csv"));
-  ASSERT_EQ(csv.size(), 1u + 2) << fileText(folder / "rows.csv");
+  // The header, rows 1 and 2, the block of the version and the date.
+  ASSERT_EQ(csv.size(), 1u + 2 + 2) << fileText(folder / "rows.csv");
   EXPECT_NE(csv[2].find("не окончен"), std::string::npos) << csv[2];
   EXPECT_NE(fileText(folder / "work.txt").find("не окончен"), std::string::npos);
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
