@@ -11,11 +11,9 @@
 namespace magcircuit {
 namespace {
 
-std::optional<float> numberIn(const CsvLine& line, std::size_t column, char separator) {
+std::optional<float> numberIn(const CsvLine& line, std::size_t column) {
   if (column >= line.fields.size()) return std::nullopt;
-  const std::optional<DecimalNumber> number = readDecimal(line.fields[column], separator);
-  if (!number) return std::nullopt;
-  return nearestFloatOf(*number);
+  return csvNumber(line.fields[column]);
 }
 
 CalculationState stateOf(const std::string& state, const std::string& end) {
@@ -31,16 +29,16 @@ CalculationState stateOf(const std::string& state, const std::string& end) {
 }
 
 // One line's values as the table gives them; false when one is no number.
-bool readValues(const CsvLine& line, char separator, TableRowValues& row) {
+bool readValues(const CsvLine& line, TableRowValues& row) {
   for (int i = 1; i <= 3; ++i) {
     BranchRowValues& branch = row.branches[static_cast<std::size_t>(i)];
-    const std::optional<float> voltage = numberIn(line, csv::voltageColumn(i), separator);
-    const std::optional<float> flux = numberIn(line, csv::fluxColumn(i), separator);
+    const std::optional<float> voltage = numberIn(line, csv::voltageColumn(i));
+    const std::optional<float> flux = numberIn(line, csv::fluxColumn(i));
     if (!voltage || !flux) return false;
     branch.voltage = *voltage;
     branch.flux = *flux;
     branch.fluxWebers = fluxFromTyped(*flux);
-    branch.error = numberIn(line, csv::errorColumn(i), separator).value_or(0);
+    branch.error = numberIn(line, csv::errorColumn(i)).value_or(0);
   }
   return true;
 }
@@ -80,8 +78,7 @@ std::vector<std::vector<CsvLine>> calculationsOf(const std::vector<CsvLine>& lin
   return calculations;
 }
 
-std::optional<CalculationLog> rebuiltCalculation(const std::vector<CsvLine>& lines,
-                                                 char separator) {
+std::optional<CalculationLog> rebuiltCalculation(const std::vector<CsvLine>& lines) {
   if (lines.empty()) return std::nullopt;
   for (const CsvLine& line : lines) {
     if (line.fields.size() <= csv::kEndColumn) return std::nullopt;
@@ -89,8 +86,8 @@ std::optional<CalculationLog> rebuiltCalculation(const std::vector<CsvLine>& lin
   CalculationLog calculation;
   CalcState c{};
   for (int i = 1; i <= 3; ++i) {
-    const std::optional<float> mmf = numberIn(lines[0], csv::mmfColumn(i), separator);
-    const std::optional<float> gap = numberIn(lines[0], csv::gapColumn(i), separator);
+    const std::optional<float> mmf = numberIn(lines[0], csv::mmfColumn(i));
+    const std::optional<float> gap = numberIn(lines[0], csv::gapColumn(i));
     if (!mmf || !gap) return std::nullopt;
     calculation.mmf[static_cast<std::size_t>(i)] = c.Mmf[i] = *mmf;
     calculation.gap[static_cast<std::size_t>(i)] = *gap;
@@ -101,7 +98,8 @@ std::optional<CalculationLog> rebuiltCalculation(const std::vector<CsvLine>& lin
   try {
     for (const CsvLine& line : lines) {
       TableRowValues row;
-      if (!readValues(line, separator, row)) return std::nullopt;
+      if (!readValues(line, row)) return std::nullopt;
+      if (line.fields[csv::kRowColumn] == kLastValuesRowName) continue;
       if (line.fields[csv::kRowColumn] == kResultRowName) {
         if (calculation.rows.empty()) return std::nullopt;
         // The fluxes as they stood, the voltages of the last row's step.

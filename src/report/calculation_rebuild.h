@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/run_log.h"
-#include "report/csv_reading.h"
+#include "report/csv_table.h"
 
 namespace magcircuit {
 
-// The lines of one calculation (header and metadata taken off), read with
-// `separator`'s decimal dialect; none when a number cannot be read or the
+// The lines of one calculation (header and metadata taken off), numbers in
+// either decimal dialect; none when a number cannot be read or the
 // arithmetic faults.
-std::optional<CalculationLog> rebuiltCalculation(const std::vector<CsvLine>& lines, char separator);
+std::optional<CalculationLog> rebuiltCalculation(const std::vector<CsvLine>& lines);
 
 // The table's lines split into calculations, in order: each the run of
 // lines with the same number.

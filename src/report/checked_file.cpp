@@ -47,9 +47,9 @@ std::vector<float> typedFluxesOf(const CsvTable& table) {
       continue;
     }
     for (int i = 1; i <= 3; ++i) {
-      const std::optional<DecimalNumber> flux =
-          readDecimal(line.fields[csv::fluxColumn(i)], table.separator);
-      if (flux) fluxes.push_back(nearestFloatOf(*flux));
+      if (const std::optional<float> flux = csvNumber(line.fields[csv::fluxColumn(i)])) {
+        fluxes.push_back(*flux);
+      }
     }
   }
   return fluxes;
@@ -100,16 +100,13 @@ CheckedFile checkFileBytes(const std::string& path, const std::string& bytes) {
   if (!lines) return file;
   file.typedFluxes = typedFluxesOf(*lines);
   file.lines = calculationsOf(lines->lines);
-  file.separator = lines->separator;
   const std::vector<std::vector<CsvLine>>& calculations = file.lines;
   for (std::size_t k = 0; k < file.check.calculations.size(); ++k) {
     const bool consistent = !file.check.calculations[k].disagreement;
-    file.rebuilt.push_back(consistent && k < calculations.size()
-                               ? rebuiltCalculation(calculations[k], lines->separator)
-                               : std::nullopt);
+    file.rebuilt.push_back(
+        consistent && k < calculations.size() ? rebuiltCalculation(calculations[k]) : std::nullopt);
   }
-  if (file.html)
-    file.visibleMismatch = visibleMismatchIn(bytes, calculations, file.rebuilt, file.separator);
+  if (file.html) file.visibleMismatch = visibleMismatchIn(bytes, calculations, file.rebuilt);
   return file;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/run_log.h"
-#include "report/csv_reading.h"
+#include "report/csv_table.h"
 #include "report/html_table_of_values.h"
 #include "report/table_check.h"
 #include "report/table_metadata.h"
@@ -31,9 +31,8 @@ struct CheckedFile {
   // For an HTML report: the first visible cell or statement that is not
   // what its table of values gives.
   std::optional<VisibleMismatch> visibleMismatch;
-  // The table's lines, calculation by calculation, and their separator.
+  // The table's lines, calculation by calculation.
   std::vector<std::vector<CsvLine>> lines;
-  char separator = ',';
   // Every flux typed into a table row, in order (the result rows, which
   // repeat them, left out).
   std::vector<float> typedFluxes;

@@ -17,40 +17,8 @@
 namespace magcircuit {
 namespace {
 
-std::string printed(const char* format, double value) {
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, format, value);
-  return std::string(text, static_cast<std::size_t>(std::max(n, 0)));
-}
-
-// Three significant digits without an exponent ("0.034", "1430", "-0.000153").
-std::string threeDigits(double value) {
-  if (value == 0 || !std::isfinite(value)) return printed("%g", value);
-  const double rounded = std::strtod(printed("%.2e", value).c_str(), nullptr);
-  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
-  char text[400];
-  const int n = std::snprintf(text, sizeof text, "%.*f", std::max(0, 2 - magnitude), rounded);
-  return std::string(text, static_cast<std::size_t>(std::max(n, 0)));
-}
-
 std::string inputText(const std::optional<float>& value) {
   return value ? shortestText(*value) : "?";
-}
-
-// The row the result is taken from: the result row after Space, else the
-// last complete row.
-const TableRowValues* resultRowOf(const CalculationLog& calculation) {
-  if (calculation.resultRow) return &*calculation.resultRow;
-  return calculation.rows.empty() ? nullptr : &calculation.rows.back();
-}
-
-std::optional<float> largestErrorOf(const CalculationLog& calculation) {
-  const TableRowValues* row = resultRowOf(calculation);
-  if (row == nullptr || calculation.rows.back().number < 2) return std::nullopt;
-  float largest = 0;
-  for (std::size_t i = 1; i <= 3; ++i)
-    largest = std::max(largest, std::fabs(row->branches[i].error));
-  return largest;
 }
 
 std::string inputsText(const CalculationFacts& facts) {
@@ -62,14 +30,6 @@ std::string inputsText(const CalculationFacts& facts) {
   return text;
 }
 
-std::string criterionText(const CalculationFacts& facts) {
-  if (!facts.largestError) return tr("criterion 5 %: no errors yet");
-  const std::string largest = printed("%.0f", *facts.largestError);
-  return fill(criterionMet(facts) ? tr("criterion 5 %: met, largest error %s %")
-                                  : tr("criterion 5 %: not met, largest error %s %"),
-              largest);
-}
-
 std::string valuesText(const CalculationResult& result) {
   std::string text = "Uab = " + shortestText(result.nodeVoltage) + " " + tr("A") + "; ";
   text += fill(tr("fluxes (table row %s):"), std::to_string(result.row));
@@ -77,8 +37,8 @@ std::string valuesText(const CalculationResult& result) {
     text += (i > 1 ? ", " : " ") + shortestText(result.fluxTyped[i]);
   }
   text += " " + tr("mWb") + "; ";
-  text += fill(tr("residual %s mWb"), threeDigits(1000 * result.residual));
-  if (result.residualPercent) text += " (" + printed("%.2f", *result.residualPercent) + " %)";
+  text += fill(tr("residual %s mWb"), threeDigitsText(1000 * result.residual));
+  if (result.residualPercent) text += " (" + threeDigitsText(*result.residualPercent) + " %)";
   return text;
 }
 
@@ -100,15 +60,12 @@ std::vector<CalculationFacts> factsOf(const CheckedFile& file) {
     if (k < file.lines.size()) {
       const std::vector<std::string>& first = file.lines[k].front().fields;
       for (std::size_t b = 0; b < facts.inputs.size(); ++b) {
-        const std::optional<DecimalNumber> number =
-            readDecimal(first[csv::kFirstInputColumn + b], file.separator);
-        if (number) facts.inputs[b] = nearestFloatOf(*number);
+        facts.inputs[b] = csvNumber(first[csv::kFirstInputColumn + b]);
       }
     }
     facts.howItWent = howItWent(checked);
     if (k < file.rebuilt.size() && file.rebuilt[k]) {
       facts.result = calculationResult(*file.rebuilt[k]);
-      if (facts.result) facts.largestError = largestErrorOf(*file.rebuilt[k]);
     }
     facts.consistent = !checked.disagreement;
     if (checked.disagreement) facts.disagreement = disagreementText(*checked.disagreement);
@@ -122,14 +79,14 @@ std::vector<CalculationFacts> factsOf(const CheckedFile& file) {
 }
 
 bool criterionMet(const CalculationFacts& facts) {
-  return facts.result && facts.largestError && *facts.largestError < kCriterionPercent;
+  return facts.result && facts.result->row > 1 && facts.result->criterionMet();
 }
 
 std::string calculationLine(const CalculationFacts& facts) {
   std::string line = shownName(facts.file) + ", " + shownStudent(facts) + ", " +
                      fill(tr("calculation %s"), facts.number) + ": " + inputsText(facts) + "; " +
                      facts.howItWent;
-  if (facts.result) line += "; " + criterionText(facts) + "; " + valuesText(*facts.result);
+  if (facts.result) line += "; " + valuesText(*facts.result);
   line += "; " + (facts.consistent ? tr("consistent")
                                    : fill(tr("not consistent: %s"), facts.disagreement));
   return line;

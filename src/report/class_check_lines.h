@@ -14,9 +14,6 @@
 
 namespace magcircuit {
 
-// The 5 % the student is to bring every error of the result row below.
-inline constexpr float kCriterionPercent = 5;
-
 struct CalculationFacts {
   std::string file;     // as named
   std::string student;  // empty when the file names none
@@ -24,10 +21,9 @@ struct CalculationFacts {
   // IW and Rm0/100000 of branches 1..3, in the table's order; none where
   // the table's text is no number.
   std::array<std::optional<float>, 6> inputs{};
-  std::string howItWent;
+  std::string howItWent;  // with the 5 % criterion where the table has errors
   // From the calculation rebuilt from its table (consistent ones only).
   std::optional<CalculationResult> result;
-  std::optional<float> largestError;  // |%| of the result's row, none for row 1
   bool consistent = false;
   std::string disagreement;  // what is not consistent, when it is not
 };

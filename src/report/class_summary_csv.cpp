@@ -56,9 +56,9 @@ std::vector<std::string> fieldsOf(const CalculationFacts& facts) {
   text(SummaryColumn::End, facts.howItWent);
   if (facts.result) {
     const CalculationResult& result = *facts.result;
-    if (facts.largestError) {
+    if (result.row > 1) {
       text(SummaryColumn::Criterion, criterionMet(facts) ? "выполнен" : "не выполнен");
-      fields[summaryColumn(SummaryColumn::LargestError)] = number(*facts.largestError);
+      fields[summaryColumn(SummaryColumn::LargestError)] = number(result.largestError);
     }
     fields[summaryColumn(SummaryColumn::ResultRow)] = std::to_string(result.row);
     fields[summaryColumn(SummaryColumn::NodeVoltage)] = number(result.nodeVoltage);

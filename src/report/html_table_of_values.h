@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/run_log.h"
-#include "report/csv_reading.h"
+#include "report/csv_table.h"
 
 namespace magcircuit {
 
@@ -34,6 +34,6 @@ struct VisibleMismatch {
 };
 std::optional<VisibleMismatch> visibleMismatchIn(
     std::string_view html, const std::vector<std::vector<CsvLine>>& calculations,
-    const std::vector<std::optional<CalculationLog>>& rebuilt, char separator);
+    const std::vector<std::optional<CalculationLog>>& rebuilt);
 
 }  // namespace magcircuit

@@ -80,29 +80,26 @@ std::string trimmed(std::string text) {
 }
 
 // A typed value shows as typed: any text that reads as the same float.
-bool showsTyped(const std::string& shown, const std::string& field, char separator) {
-  const std::optional<DecimalNumber> a = readDecimal(shown, '.');
-  const std::optional<DecimalNumber> b = readDecimal(field, separator);
-  return a && b && nearestFloatOf(*a) == nearestFloatOf(*b);
+bool showsTyped(const std::string& shown, const std::string& field) {
+  const std::optional<float> a = csvNumber(shown);
+  const std::optional<float> b = csvNumber(field);
+  return a && b && *a == *b;
 }
 
-std::optional<float> valueOf(const std::string& field, char separator) {
-  const std::optional<DecimalNumber> number = readDecimal(field, separator);
-  if (!number) return std::nullopt;
-  return nearestFloatOf(*number);
-}
+// How the statements begin to list what was typed into the unfinished row.
+constexpr std::string_view kUnfinishedRowStatement = "Введено в незаконченной строке ";
 
 class Comparison {
  public:
-  Comparison(std::size_t index, const std::vector<CsvLine>& lines, char separator)
-      : index_(index), lines_(lines), separator_(separator), names_(csvHeader()) {}
+  Comparison(std::size_t index, const std::vector<CsvLine>& lines)
+      : index_(index), lines_(lines), names_(csvHeader()) {}
 
   std::optional<VisibleMismatch> inputs(const Section& section) const {
     const std::vector<std::string>& first = lines_.front().fields;
     if (section.inputCells.size() != 6) return mismatch(tr("its input table is not all there"));
     for (std::size_t k = 0; k < 6; ++k) {
       const std::size_t column = csv::kFirstInputColumn + k;
-      if (!showsTyped(section.inputCells[k], first[column], separator_)) {
+      if (!showsTyped(section.inputCells[k], first[column])) {
         return cellMismatch("", column, section.inputCells[k], first[column]);
       }
     }
@@ -114,6 +111,8 @@ class Comparison {
     std::vector<const CsvLine*> numbered;
     const CsvLine* result = nullptr;
     for (const CsvLine& line : lines_) {
+      // The last values after another end are no row of the screen's table.
+      if (line.fields[csv::kRowColumn] == kLastValuesRowName) continue;
       if (line.fields[csv::kRowColumn] == kResultRowName) {
         result = &line;
       } else {
@@ -129,7 +128,9 @@ class Comparison {
       }
       const bool isResult = result != nullptr && k + 1 == numbered.size();
       if (isResult) {
-        if (auto wrong = resultRow(n, cells, *result)) return wrong;
+        if (auto wrong = resultRow(n, cells, *result, typedAfterTheResult(section, rebuilt))) {
+          return wrong;
+        }
       } else if (k < numbered.size()) {
         if (auto wrong = completeRow(n, cells, *numbered[k])) return wrong;
       } else if (k == numbered.size() && rebuilt && !rebuilt->rows.empty()) {
@@ -144,13 +145,18 @@ class Comparison {
     return std::nullopt;
   }
 
+  // The statements of the calculation rebuilt from the table; after Space
+  // the page may list below them what was typed into the unfinished row,
+  // which the table does not hold.
   std::optional<VisibleMismatch> statements(const Section& section,
                                             const std::optional<CalculationLog>& rebuilt) const {
     if (!rebuilt) return std::nullopt;
     const std::optional<CalculationResult> result = calculationResult(*rebuilt);
     const std::vector<std::string> expected =
         result ? resultStatements(*result) : std::vector<std::string>{};
+    const bool typedAfter = typedAfterTheResult(section, rebuilt);
     for (std::size_t k = 0; k < std::max(expected.size(), section.statements.size()); ++k) {
+      if (typedAfter && k >= expected.size()) break;
       const std::string shown = k < section.statements.size() ? section.statements[k] : "";
       const std::string given = k < expected.size() ? expected[k] : "";
       if (shown != given) {
@@ -158,6 +164,18 @@ class Comparison {
       }
     }
     return std::nullopt;
+  }
+
+  // Whether the page lists fluxes typed after the last complete row: the
+  // result row on the screen then shows them.
+  bool typedAfterTheResult(const Section& section,
+                           const std::optional<CalculationLog>& rebuilt) const {
+    if (!rebuilt || rebuilt->state != CalculationState::EndedBySpace) return false;
+    const std::optional<CalculationResult> result = calculationResult(*rebuilt);
+    if (!result) return false;
+    const std::size_t count = resultStatements(*result).size();
+    return section.statements.size() > count &&
+           section.statements[count].starts_with(kUnfinishedRowStatement);
   }
 
  private:
@@ -183,11 +201,11 @@ class Comparison {
   }
   std::optional<VisibleMismatch> expectTyped(int n, std::size_t column, const std::string& shown,
                                              const CsvLine& line) const {
-    if (showsTyped(shown, line.fields[column], separator_)) return std::nullopt;
+    if (showsTyped(shown, line.fields[column])) return std::nullopt;
     return cellMismatch(std::to_string(n), column, shown, line.fields[column]);
   }
   float value(const CsvLine& line, std::size_t column) const {
-    return valueOf(line.fields[column], separator_).value_or(0);
+    return csvNumber(line.fields[column]).value_or(0);
   }
 
   std::optional<VisibleMismatch> completeRow(int n, const std::vector<std::string>& cells,
@@ -212,14 +230,17 @@ class Comparison {
   }
 
   // The highlighted result row: the screen's result formats.
+  // Its fluxes are those typed after the last complete row where the page
+  // lists such (`typedAfter`), which the table does not hold.
   std::optional<VisibleMismatch> resultRow(int n, const std::vector<std::string>& cells,
-                                           const CsvLine& line) const {
+                                           const CsvLine& line, bool typedAfter) const {
     for (int i = 1; i <= 3; ++i) {
       const auto b = static_cast<std::size_t>(2 * i - 1);
       const std::size_t um = csv::voltageColumn(i);
       const std::size_t flux = csv::fluxColumn(i);
       if (auto wrong = expect(n, um, cells[b], resultVoltageText(value(line, um)))) return wrong;
       const float webers = value(line, flux) / 1000;
+      if (typedAfter) continue;
       if (auto wrong = expect(n, flux, cells[b + 1], resultFluxText(webers))) return wrong;
     }
     for (int i = 1; i <= 3; ++i) {
@@ -233,13 +254,15 @@ class Comparison {
   }
 
   // The row after the last complete one, being filled: the voltages the
-  // last step computed; its typed cells are not in the table yet.
+  // last step computed, each shown as its branch's turn comes; its typed
+  // cells are not in the table yet.
   std::optional<VisibleMismatch> nextRow(int n, const std::vector<std::string>& cells,
                                          const TableRowValues& last) const {
     for (int i = 1; i <= 3; ++i) {
       const auto b = static_cast<std::size_t>(2 * i - 1);
       const std::string expected =
           shownVoltageText(last.branches[static_cast<std::size_t>(i)].nextVoltage);
+      if (cells[b].empty()) continue;
       if (auto wrong = expect(n, csv::voltageColumn(i), cells[b], expected)) return wrong;
     }
     return std::nullopt;
@@ -247,7 +270,6 @@ class Comparison {
 
   std::size_t index_;
   const std::vector<CsvLine>& lines_;
-  char separator_;
   std::vector<std::string> names_;
 };
 
@@ -255,14 +277,14 @@ class Comparison {
 
 std::optional<VisibleMismatch> visibleMismatchIn(
     std::string_view html, const std::vector<std::vector<CsvLine>>& calculations,
-    const std::vector<std::optional<CalculationLog>>& rebuilt, char separator) {
+    const std::vector<std::optional<CalculationLog>>& rebuilt) {
   const std::vector<Section> sections = sectionsOf(html);
   for (std::size_t k = 0; k < calculations.size(); ++k) {
     if (k >= sections.size()) {
       return VisibleMismatch{k, fill(tr("the page does not show calculation %s"),
                                      calculations[k].front().fields[csv::kCalculationColumn])};
     }
-    const Comparison comparison(k, calculations[k], separator);
+    const Comparison comparison(k, calculations[k]);
     const std::optional<CalculationLog>& calculation =
         k < rebuilt.size() ? rebuilt[k] : std::nullopt;
     if (auto wrong = comparison.inputs(sections[k])) return wrong;

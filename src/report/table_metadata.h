@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/run_log.h"
-#include "report/csv_reading.h"
+#include "report/csv_table.h"
 
 namespace magcircuit {
 

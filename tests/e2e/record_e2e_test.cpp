@@ -445,7 +445,7 @@ TEST(Record, SpaceAfterARefusedFluxGivesTheLastRowsOwnFluxes) {
   expectReportHolds(folder / "work.txt", "окончен", work);
   // Rows 1 to 3, row 4 as far as it was typed with the refused flux
   // marked, the result row.
-  const Lines csv = textLines(fileText(folder / "rows.csv"));
+  const Lines csv = tableLines(folder / "rows.csv");
   ASSERT_EQ(csv.size(), 1u + 3 + 1 + 1);
   const std::vector<std::string> typed = fields(csv[4]);
   EXPECT_EQ(Values({typed[2], typed[10], typed[12], typed[15], typed[16]}),
@@ -456,11 +456,11 @@ TEST(Record, SpaceAfterARefusedFluxGivesTheLastRowsOwnFluxes) {
   EXPECT_EQ(htmlStatements(fileText(folder / "work.html")), statements);
   const PipeRun check = checked(folder / "rows.csv");
   EXPECT_EQ(check.status, ExitStatus::exitedWith(0)) << check.out << check.err;
-  EXPECT_EQ(check.out,
-            "calculation 1: consistent, ended by Space, the criterion of 5 %: not met, "
-            "largest error 7.53 %; result (table row 3): Um1 = " +
-                result[9] + " A, Ф1 = 0.887 mWb; Um2 = " + result[11] +
-                " A, Ф2 = 0.113 mWb; Um3 = " + result[13] + " A, Ф3 = -0.966 mWb\n");
+  EXPECT_EQ(check.out, shownName((folder / "rows.csv").string()) +
+                           ", no student named, calculation 1: IW, Rm0/100000: 800, 3; 500, 2; "
+                           "0, 4; ended by Space, the criterion of 5 %: not met, largest error "
+                           "7.53 %; Uab = 471.01334 A; fluxes (table row 3): 0.887, 0.113, -0.966 "
+                           "mWb; residual 0.0340 mWb (3.52 %); consistent\n");
 }
 
 // Space in row 3, where row 2's errors are 26, 44 and 9 %: the end is
@@ -486,7 +486,9 @@ TEST(Record, ASpaceEndWithALargeErrorSaysTheCriterionIsNotMet) {
                              .withEnv("LOCPATH", MAGCIRCUIT_TEST_LOCPATH)
                              .withEnv("LC_ALL", "ru_RU.UTF-8")
                              .withArgs({"--check", (folder / "rows.csv").string()}));
-  EXPECT_NE(check.out.find("окончен пробелом, " + said + "; результат (строка таблицы 2): "),
+  EXPECT_NE(check.out.find("окончен пробелом, " + said +
+                           "; Uab = 469.77618 А; потоки (строка "
+                           "таблицы 2): 1.015, 0.164, -1.01 мВб; "),
             std::string::npos)
       << check.out << check.err;
 }

@@ -20,7 +20,7 @@
 #include "report/checked_file.h"
 #include "report/class_check.h"
 #include "report/class_check_lines.h"
-#include "report/csv_reading.h"
+#include "report/csv_table.h"
 #include "report/csv_text_field.h"
 #include "report/file_patterns.h"
 #include "report/html_report.h"
@@ -204,7 +204,9 @@ TEST(ClassCheck, OneNamedLinePerCalculationThenTheSummaryAndTheCopies) {
   ASSERT_EQ(lines.size(), 5u + 1 + 2) << answer.out;
   EXPECT_TRUE(
       lines[0].starts_with("'ivanov.csv', 'Иванов И. И.', calculation 1: "
-                           "IW, Rm0/100000: 800, 3; 500, 2; 0, 4; ended by Space; "))
+                           "IW, Rm0/100000: 800, 3; 500, 2; 0, 4; ended by Space, "
+                           "the criterion of 5 %: not met, largest error 7.53 %; "
+                           "Uab = 471.01334 A; "))
       << lines[0];
   EXPECT_TRUE(lines[0].ends_with("; consistent")) << lines[0];
   EXPECT_TRUE(contains(lines[0], "fluxes (table row 3): 0.887, 0.113, -0.966 mWb")) << lines[0];
@@ -325,6 +327,41 @@ TEST(HtmlTableOfValues, ItsCheckIsTheTablesAndAnEditedCellFailsThere) {
     ASSERT_EQ(facts.size(), 1u);
     EXPECT_FALSE(facts[0].consistent);
     EXPECT_TRUE(contains(calculationLine(facts[0]), e.named)) << calculationLine(facts[0]);
+  }
+}
+
+// Every way a calculation ends, with what the student typed after the last
+// complete row (which the table does not hold): the page checks as its
+// table, and calculation by calculation says the same.
+TEST(HtmlTableOfValues, EveryEndOfARunChecksAsItsTable) {
+  struct Case {
+    const char* name;
+    Script script;
+  };
+  const Case cases[] = {
+      {"space", Script{}.circuitThroughRow(4).text(" ")},
+      {"space after a refused flux", Script{}.circuitThroughRow(4).values({"0"}).text(" ")},
+      {"space after typed fluxes", Script{}.circuitThroughRow(4).values({".81", "-.1"}).text(" ")},
+      {"divergence", Script{}.divergesInRowEight()},
+      {"row limit", Script{}.runsOutOfRows()},
+      {"interrupted in row 4", Script{}.circuitThroughRow(3).values({".8"})},
+      {"two calculations", Script{}.circuitThroughRow(2).repeat().circuitThroughRow(3).text(" ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StudentRun run("Иванов", c.script);
+    const CheckedFile page = checkFileBytes("r.html", htmlText(run.p.log));
+    const CheckedFile table = checkFileBytes("r.csv", csvText(run.p.log));
+    EXPECT_EQ(page.status(), table.status());
+    ASSERT_FALSE(page.visibleMismatch.has_value()) << page.visibleMismatch->text;
+    const std::vector<CalculationFacts> fromPage = factsOf(page);
+    const std::vector<CalculationFacts> fromTable = factsOf(table);
+    ASSERT_EQ(fromPage.size(), fromTable.size());
+    for (std::size_t k = 0; k < fromPage.size(); ++k) {
+      std::string line = calculationLine(fromTable[k]);
+      line.replace(line.find("r.csv"), 5, "r.html");
+      EXPECT_EQ(calculationLine(fromPage[k]), line);
+    }
   }
 }
 

@@ -27,10 +27,12 @@ using test::ProgramRun;
 using test::Script;
 using Fields = std::vector<std::vector<std::string>>;
 
+// The table's lines without the block under it (table_metadata.h).
 Fields tableAfter(const Script& script) {
   ProgramRun run{script};
   run.toTheEnd();
-  return test::tableFields(csvText(run.p.log));
+  const std::string csv = csvText(run.p.log);
+  return test::tableFields(csv.substr(0, csv.size() - csvTail(run.p.log).size()));
 }
 
 std::string answerOf(const Fields& lines) {
