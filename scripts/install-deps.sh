@@ -53,7 +53,8 @@ groups[terminals]="tmux screen xvfb xauth xdotool xterm konsole x11-apps dbus-da
 # scripts/check-fresh-debian.sh: a plain Debian root to run `make test` in.
 groups[fresh]="debootstrap"
 # The optional test e2e.spreadsheet_copies: LibreOffice Calc, which made
-# the kept spreadsheet copies of the program's tables (skipped without it).
+# the kept spreadsheet copies of the program's tables (skipped without it);
+# the class check's spreadsheet test and e2e.class_copy likewise.
 groups[spreadsheet]="libreoffice-calc"
 order=(build tests terminals fuzz bench packaging format web windows)
 # Installed only when named.

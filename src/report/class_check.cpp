@@ -42,7 +42,10 @@ std::vector<std::string> filesIn(const std::string& folder) {
   std::error_code error;
   for (fs::directory_iterator it(pathOf(folder), error), end; !error && it != end;
        it.increment(error)) {
-    if (takenFromAFolder(*it)) names.push_back(nameOf(pathOf(folder) / it->path().filename()));
+    if (!takenFromAFolder(*it)) continue;
+    // Named as the folder was, so the lines read as the user wrote it.
+    const bool separated = folder.ends_with('/') || folder.ends_with('\\');
+    names.push_back(folder + (separated ? "" : "/") + nameOf(it->path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -50,17 +50,19 @@ bool matchesPattern(std::string_view pattern, std::string_view name) {
 std::vector<std::string> expandedPatterns(const std::vector<std::string>& arguments) {
   std::vector<std::string> expanded;
   for (const std::string& argument : arguments) {
-    const fs::path path = pathOf(argument);
-    const std::string pattern = nameOf(path.filename());
+    // The folder as the argument writes it, so the names found read as the
+    // user wrote them.
+    const std::size_t cut = argument.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? "" : argument.substr(0, cut + 1);
+    const std::string pattern = argument.substr(folder.size());
     std::vector<std::string> matches;
     if (pattern.find_first_of("*?") != std::string::npos) {
-      const fs::path folder = path.parent_path();
       std::error_code error;
-      for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
+      for (fs::directory_iterator it(pathOf(folder.empty() ? "." : folder), error), end;
            !error && it != end; it.increment(error)) {
         const std::string name = nameOf(it->path().filename());
         if (name.starts_with('.') && !pattern.starts_with('.')) continue;
-        if (matchesPattern(pattern, name)) matches.push_back(nameOf(folder / pathOf(name)));
+        if (matchesPattern(pattern, name)) matches.push_back(folder + name);
       }
       std::sort(matches.begin(), matches.end());
     }
