@@ -63,6 +63,19 @@ void stepAfter(CalcState& c, TableRowValues& row) {
   if (row.number > 1) row.nodeVoltage = c.NodeVoltage;
 }
 
+// The fluxes typed into the row left unfinished, branch by branch, the
+// refused ones marked in their error cells.
+std::vector<TypedFlux> typedInto(const CsvLine& line) {
+  std::vector<TypedFlux> typed;
+  for (int i = 1; i <= 3; ++i) {
+    const std::optional<float> voltage = numberIn(line, csv::voltageColumn(i));
+    const std::optional<float> flux = numberIn(line, csv::fluxColumn(i));
+    if (!voltage || !flux) continue;
+    typed.push_back({i, *voltage, *flux, line.fields[csv::errorColumn(i)] == kRefusedMark});
+  }
+  return typed;
+}
+
 }  // namespace
 
 std::vector<std::vector<CsvLine>> calculationsOf(const std::vector<CsvLine>& lines) {
@@ -97,10 +110,15 @@ std::optional<CalculationLog> rebuiltCalculation(const std::vector<CsvLine>& lin
       stateOf(lines.back().fields[csv::kStateColumn], lines.back().fields[csv::kEndColumn]);
   try {
     for (const CsvLine& line : lines) {
+      const std::string& name = line.fields[csv::kRowColumn];
+      if (name == kLastValuesRowName) continue;
+      if (name.ends_with(kUnfinishedRowSuffix)) {
+        calculation.unfinishedRow = typedInto(line);
+        continue;
+      }
       TableRowValues row;
       if (!readValues(line, row)) return std::nullopt;
-      if (line.fields[csv::kRowColumn] == kLastValuesRowName) continue;
-      if (line.fields[csv::kRowColumn] == kResultRowName) {
+      if (name == kResultRowName) {
         if (calculation.rows.empty()) return std::nullopt;
         // The fluxes as they stood, the voltages of the last row's step.
         row.number = calculation.rows.back().number;

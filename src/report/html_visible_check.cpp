@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "circuit/cell_texts.h"
+#include "circuit/iteration_step.h"
 #include "messages/messages.h"
 #include "report/calculation_result.h"
 #include "report/csv_layout.h"
@@ -86,9 +87,6 @@ bool showsTyped(const std::string& shown, const std::string& field) {
   return a && b && *a == *b;
 }
 
-// How the statements begin to list what was typed into the unfinished row.
-constexpr std::string_view kUnfinishedRowStatement = "Введено в незаконченной строке ";
-
 class Comparison {
  public:
   Comparison(std::size_t index, const std::vector<CsvLine>& lines)
@@ -110,10 +108,14 @@ class Comparison {
                                       const std::optional<CalculationLog>& rebuilt) const {
     std::vector<const CsvLine*> numbered;
     const CsvLine* result = nullptr;
+    const CsvLine* unfinished = nullptr;
     for (const CsvLine& line : lines_) {
+      const std::string& name = line.fields[csv::kRowColumn];
       // The last values after another end are no row of the screen's table.
-      if (line.fields[csv::kRowColumn] == kLastValuesRowName) continue;
-      if (line.fields[csv::kRowColumn] == kResultRowName) {
+      if (name == kLastValuesRowName) continue;
+      if (name.ends_with(kUnfinishedRowSuffix)) {
+        unfinished = &line;
+      } else if (name == kResultRowName) {
         result = &line;
       } else {
         numbered.push_back(&line);
@@ -128,13 +130,11 @@ class Comparison {
       }
       const bool isResult = result != nullptr && k + 1 == numbered.size();
       if (isResult) {
-        if (auto wrong = resultRow(n, cells, *result, typedAfterTheResult(section, rebuilt))) {
-          return wrong;
-        }
+        if (auto wrong = resultRow(n, cells, *result, unfinished)) return wrong;
       } else if (k < numbered.size()) {
         if (auto wrong = completeRow(n, cells, *numbered[k])) return wrong;
       } else if (k == numbered.size() && rebuilt && !rebuilt->rows.empty()) {
-        if (auto wrong = nextRow(n, cells, rebuilt->rows.back())) return wrong;
+        if (auto wrong = nextRow(n, cells, rebuilt->rows.back(), unfinished)) return wrong;
       } else {
         return rowMismatch(n, tr("the table of values has no such row"));
       }
@@ -145,18 +145,14 @@ class Comparison {
     return std::nullopt;
   }
 
-  // The statements of the calculation rebuilt from the table; after Space
-  // the page may list below them what was typed into the unfinished row,
-  // which the table does not hold.
+  // The statements of the calculation rebuilt from the table.
   std::optional<VisibleMismatch> statements(const Section& section,
                                             const std::optional<CalculationLog>& rebuilt) const {
     if (!rebuilt) return std::nullopt;
     const std::optional<CalculationResult> result = calculationResult(*rebuilt);
     const std::vector<std::string> expected =
         result ? resultStatements(*result) : std::vector<std::string>{};
-    const bool typedAfter = typedAfterTheResult(section, rebuilt);
     for (std::size_t k = 0; k < std::max(expected.size(), section.statements.size()); ++k) {
-      if (typedAfter && k >= expected.size()) break;
       const std::string shown = k < section.statements.size() ? section.statements[k] : "";
       const std::string given = k < expected.size() ? expected[k] : "";
       if (shown != given) {
@@ -164,18 +160,6 @@ class Comparison {
       }
     }
     return std::nullopt;
-  }
-
-  // Whether the page lists fluxes typed after the last complete row: the
-  // result row on the screen then shows them.
-  bool typedAfterTheResult(const Section& section,
-                           const std::optional<CalculationLog>& rebuilt) const {
-    if (!rebuilt || rebuilt->state != CalculationState::EndedBySpace) return false;
-    const std::optional<CalculationResult> result = calculationResult(*rebuilt);
-    if (!result) return false;
-    const std::size_t count = resultStatements(*result).size();
-    return section.statements.size() > count &&
-           section.statements[count].starts_with(kUnfinishedRowStatement);
   }
 
  private:
@@ -230,17 +214,17 @@ class Comparison {
   }
 
   // The highlighted result row: the screen's result formats.
-  // Its fluxes are those typed after the last complete row where the page
-  // lists such (`typedAfter`), which the table does not hold.
+  // A branch whose flux was typed again in the unfinished row shows that
+  // one, refused or not.
   std::optional<VisibleMismatch> resultRow(int n, const std::vector<std::string>& cells,
-                                           const CsvLine& line, bool typedAfter) const {
+                                           const CsvLine& line, const CsvLine* unfinished) const {
     for (int i = 1; i <= 3; ++i) {
       const auto b = static_cast<std::size_t>(2 * i - 1);
       const std::size_t um = csv::voltageColumn(i);
       const std::size_t flux = csv::fluxColumn(i);
       if (auto wrong = expect(n, um, cells[b], resultVoltageText(value(line, um)))) return wrong;
-      const float webers = value(line, flux) / 1000;
-      if (typedAfter) continue;
+      const bool retyped = unfinished != nullptr && !unfinished->fields[flux].empty();
+      const float webers = fluxFromTyped(value(retyped ? *unfinished : line, flux));
       if (auto wrong = expect(n, flux, cells[b + 1], resultFluxText(webers))) return wrong;
     }
     for (int i = 1; i <= 3; ++i) {
@@ -255,15 +239,20 @@ class Comparison {
 
   // The row after the last complete one, being filled: the voltages the
   // last step computed, each shown as its branch's turn comes; its typed
-  // cells are not in the table yet.
+  // fluxes as the table lists them after Space (before it, they are not in
+  // the table yet).
   std::optional<VisibleMismatch> nextRow(int n, const std::vector<std::string>& cells,
-                                         const TableRowValues& last) const {
+                                         const TableRowValues& last,
+                                         const CsvLine* unfinished) const {
     for (int i = 1; i <= 3; ++i) {
       const auto b = static_cast<std::size_t>(2 * i - 1);
       const std::string expected =
           shownVoltageText(last.branches[static_cast<std::size_t>(i)].nextVoltage);
       if (cells[b].empty()) continue;
       if (auto wrong = expect(n, csv::voltageColumn(i), cells[b], expected)) return wrong;
+      const std::size_t flux = csv::fluxColumn(i);
+      if (unfinished == nullptr || cells[b + 1].empty()) continue;
+      if (auto wrong = expectTyped(n, flux, cells[b + 1], *unfinished)) return wrong;
     }
     return std::nullopt;
   }
