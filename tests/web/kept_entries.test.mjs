@@ -48,7 +48,7 @@ const BAD = [
   ["a time as text", KEY, entry({ savedAt: String(Date.now()) })],
   ["a time a day ahead", KEY, entry({}, -24)],
   ["a record that is not text", KEY, entry({ shown: { text: MARKUP } })],
-  ["a record of 300 000 characters", KEY, entry({ shown: "Ж".repeat(300000) })],
+  ["a record of 1 200 000 characters", KEY, entry({ shown: "Ж".repeat(1200000) })],
   ["chart markup for the numbers", KEY, entry({ chartRows: MARKUP })],
   ["markup among the chart numbers", KEY,
    entry({ chartRows: [[1, MARKUP, 50, -150, null, null, null]] })],
