@@ -225,6 +225,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 std::string helpText() {
   std::string text = tr("Usage: magcircuit [OPTION]...\n");
+  text += tr("  or:  magcircuit --check FILE... [--summary=OUT.csv]\n");
   text +=
       tr("A trainer for the analysis of a three-branch magnetic circuit by successive\n"
          "approximations, full-screen in a terminal of 80 x 23 or more.\n");
@@ -236,8 +237,15 @@ std::string helpText() {
   text += tr("      --csv=FILE     keep every table row in FILE, a table for a spreadsheet\n");
   text += tr("      --html=FILE    keep a report with the tables and two charts in FILE\n");
   text +=
-      tr("      --check=FILE   check a table of values (--csv) against the program's\n"
-         "                     arithmetic, then exit\n");
+      tr("      --student=NAME who does the work, \"name, group\": kept in the record and\n"
+         "                     in every report file\n");
+  text +=
+      tr("      --check FILE...  check tables of values (--csv) and HTML reports\n"
+         "                     (--html), given as files or folders, against the\n"
+         "                     program's arithmetic, then exit\n");
+  text +=
+      tr("      --summary=OUT  with --check: also write a line per calculation to OUT,\n"
+         "                     a table a spreadsheet in a Russian locale reads\n");
   text += "\n";
   text +=
       tr("At the end the tables of the calculation are left on the terminal (on the\n"
@@ -253,6 +261,16 @@ std::string helpText() {
          "cannot know whether the fluxes were read off the right characteristics.\n"
          "Exit status: 0 all consistent, 1 one is not, 2 the file cannot be read as a\n"
          "table.\n");
+  text += "\n";
+  text +=
+      tr("Each line of --check names the file, the student, the inputs (IW and\n"
+         "Rm0/100000), the end, the 5 % criterion, the node voltage, the final fluxes,\n"
+         "the residual, and \"consistent\" or the first cell that is not. An HTML\n"
+         "report is checked by the table of values it carries, and its visible tables\n"
+         "and statements against that table. With more than one file a summary\n"
+         "follows, and files whose typed fluxes are the same are named together\n"
+         "(\"same readings\"); the exit status is the worst of the files'. On Windows\n"
+         "the program expands * and ? in the names itself.\n");
   text += "\n";
   text +=
       tr("Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"

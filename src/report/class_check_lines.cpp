@@ -31,7 +31,11 @@ std::string inputsText(const CalculationFacts& facts) {
 }
 
 std::string valuesText(const CalculationResult& result) {
-  std::string text = "Uab = " + shortestText(result.nodeVoltage) + " " + tr("A") + "; ";
+  // The node voltage and the branches' voltages the row's step computed.
+  std::string text = "Uab = " + shortestText(result.nodeVoltage) + " " + tr("A") + "; Um =";
+  for (std::size_t i = 1; i <= 3; ++i)
+    text += (i > 1 ? ", " : " ") + shortestText(result.voltage[i]);
+  text += " " + tr("A") + "; ";
   text += fill(tr("fluxes (table row %s):"), std::to_string(result.row));
   for (std::size_t i = 1; i <= 3; ++i) {
     text += (i > 1 ? ", " : " ") + shortestText(result.fluxTyped[i]);

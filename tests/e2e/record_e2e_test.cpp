@@ -459,7 +459,8 @@ TEST(Record, SpaceAfterARefusedFluxGivesTheLastRowsOwnFluxes) {
   EXPECT_EQ(check.out, shownName((folder / "rows.csv").string()) +
                            ", no student named, calculation 1: IW, Rm0/100000: 800, 3; 500, 2; "
                            "0, 4; ended by Space, the criterion of 5 %: not met, largest error "
-                           "7.53 %; Uab = 471.01334 A; fluxes (table row 3): 0.887, 0.113, -0.966 "
+                           "7.53 %; Uab = 471.01334 A; Um = 81.53038, 7.178897, -97.456184 A; "
+                           "fluxes (table row 3): 0.887, 0.113, -0.966 "
                            "mWb; residual 0.0340 mWb (3.52 %); consistent\n");
 }
 
@@ -486,11 +487,12 @@ TEST(Record, ASpaceEndWithALargeErrorSaysTheCriterionIsNotMet) {
                              .withEnv("LOCPATH", MAGCIRCUIT_TEST_LOCPATH)
                              .withEnv("LC_ALL", "ru_RU.UTF-8")
                              .withArgs({"--check", (folder / "rows.csv").string()}));
-  EXPECT_NE(check.out.find("окончен пробелом, " + said +
-                           "; Uab = 469.77618 А; потоки (строка "
-                           "таблицы 2): 1.015, 0.164, -1.01 мВб; "),
+  EXPECT_NE(check.out.find("окончен пробелом, " + said + "; Uab = 469.77618 А; Um = "),
             std::string::npos)
       << check.out << check.err;
+  EXPECT_NE(check.out.find(" А; потоки (строка таблицы 2): 1.015, 0.164, -1.01 мВб; "),
+            std::string::npos)
+      << check.out;
 }
 
 struct EndCase {

@@ -206,7 +206,7 @@ TEST(ClassCheck, OneNamedLinePerCalculationThenTheSummaryAndTheCopies) {
       lines[0].starts_with("'ivanov.csv', 'Иванов И. И.', calculation 1: "
                            "IW, Rm0/100000: 800, 3; 500, 2; 0, 4; ended by Space, "
                            "the criterion of 5 %: not met, largest error 7.53 %; "
-                           "Uab = 471.01334 A; "))
+                           "Uab = 471.01334 A; Um = 81.53038, 7.178897, -97.456184 A; "))
       << lines[0];
   EXPECT_TRUE(lines[0].ends_with("; consistent")) << lines[0];
   EXPECT_TRUE(contains(lines[0], "fluxes (table row 3): 0.887, 0.113, -0.966 mWb")) << lines[0];
