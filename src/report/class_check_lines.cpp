@@ -68,6 +68,7 @@ std::vector<CalculationFacts> factsOf(const CheckedFile& file) {
       }
     }
     facts.howItWent = howItWent(checked);
+    facts.notes = typedInResultRow(checked);
     if (k < file.rebuilt.size() && file.rebuilt[k]) {
       facts.result = calculationResult(*file.rebuilt[k]);
     }
@@ -91,9 +92,12 @@ std::string calculationLine(const CalculationFacts& facts) {
                      fill(tr("calculation %s"), facts.number) + ": " + inputsText(facts) + "; " +
                      facts.howItWent;
   if (facts.result) line += "; " + valuesText(*facts.result);
+  line += facts.notes;
   line += "; " + (facts.consistent ? tr("consistent")
                                    : fill(tr("not consistent: %s"), facts.disagreement));
-  return line;
+  // The texts from the file (its cells, its student) with their control
+  // characters escaped; the names are already.
+  return shownText(line);
 }
 
 std::string summaryLine(const std::vector<CheckedFile>& files,

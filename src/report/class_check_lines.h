@@ -22,6 +22,7 @@ struct CalculationFacts {
   // the table's text is no number.
   std::array<std::optional<float>, 6> inputs{};
   std::string howItWent;  // with the 5 % criterion where the table has errors
+  std::string notes;      // what the line adds of an earlier version's result row
   // From the calculation rebuilt from its table (consistent ones only).
   std::optional<CalculationResult> result;
   bool consistent = false;

@@ -98,6 +98,8 @@ std::string valueText(const Disagreement& d, const std::string& line) {
                 {line, d.row, d.column, found, d.expected, basisCells(d), d.basisRow});
 }
 
+}  // namespace
+
 // A result row of an earlier version, with what was typed after the last
 // complete row in place of that row's fluxes.
 std::string typedInResultRow(const CheckedCalculation& c) {
@@ -109,8 +111,6 @@ std::string typedInResultRow(const CheckedCalculation& c) {
   }
   return text;
 }
-
-}  // namespace
 
 std::string disagreementText(const Disagreement& d) {
   const std::string line = std::to_string(d.line);

@@ -14,6 +14,9 @@ namespace magcircuit {
 std::string howItWent(const CheckedCalculation& calculation);
 std::string disagreementText(const Disagreement& disagreement);
 std::string readFailureText(const ReadFailure& failure);
+// For a result row of an earlier version that held a flux typed after the
+// last complete row: "; the result row's Ф/1000 1 is ...", else empty.
+std::string typedInResultRow(const CheckedCalculation& calculation);
 
 // The answer in the user's language: one line per calculation on `out`
 // (exit status 0 when all are consistent, else 1), or why the file cannot
