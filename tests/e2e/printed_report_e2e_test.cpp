@@ -21,6 +21,7 @@
 #include "e2e/harness/key_forms.h"
 #include "e2e/harness/pipe_run.h"
 #include "e2e/harness/scratch_folder.h"
+#include "e2e/html_report_reading.h"
 #include "e2e/program_screens.h"
 
 namespace magcircuit::e2e {
@@ -124,9 +125,12 @@ TEST(PrintedReport, ChartTextIsAtLeastEightPointsAndTheMessageKeepsItsGaps) {
   ScratchFolder folder;
   const fs::path html = folder / "work.html";
   ASSERT_TRUE(sessionWritesItsReport(html));
-  const std::string page = fileText(html);
-  EXPECT_NE(page.find("<th>Ф, мВб</th>"), std::string::npos);
-  EXPECT_EQ(page.find("Ф/1000"), std::string::npos);
+  // The iteration table's flux columns give their unit; the screen's head
+  // "Ф/1000" would read as the flux over 1000. (The page's hidden copy of
+  // the table of values keeps its own column names.)
+  const std::string table = between(fileText(html), "<table class=\"iteration\">", "</table>");
+  EXPECT_NE(table.find("<th>Ф, мВб</th>"), std::string::npos) << table;
+  EXPECT_EQ(table.find("Ф/1000"), std::string::npos) << table;
   const std::vector<Word> words = printed(folder, html);
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words.back().page, 0) << "the calculation prints on one page";

@@ -572,7 +572,7 @@ TEST_P(RecordAfterAnEnd, HoldsEveryRowAndTheAlert) {
   EXPECT_EQ(html.find("итог"), std::string::npos);
   const PipeRun check = checked(folder / "rows.csv");
   EXPECT_NE(check.out.find(", no result, "), std::string::npos) << check.out;
-  EXPECT_NE(check.out.find("; last values (table row " + std::to_string(last) + "): "),
+  EXPECT_NE(check.out.find("; fluxes (table row " + std::to_string(last) + "): "),
             std::string::npos)
       << check.out;
 }
