@@ -3,16 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "messages/messages.h"
 #include "report/calculation_rebuild.h"
 #include "report/csv_layout.h"
-#include "report/file_replace.h"
 #include "report/html_table_of_values.h"
+#include "report/regular_file.h"
 #include "report/report_format.h"
 #include "report/shown_name.h"
 #include "report/table_check_answer.h"
@@ -20,6 +16,10 @@
 
 namespace magcircuit {
 namespace {
+
+// A file is read whole, to rebuild its calculations and to check an HTML
+// report's cells against its table; a hostile one cannot make it take more.
+constexpr std::size_t kLargestCheckedFile = std::size_t{64} << 20;
 
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -111,21 +111,24 @@ CheckedFile checkFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 CheckedFile checkFile(const std::string& path) {
-  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
   const auto refused = [&path](const std::string& reason) {
     CheckedFile file;
     file.path = path;
     file.refusal = fillTwo(tr("cannot read '%s': %s"), nameInQuotes(path), reason);
     return file;
   };
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(name, error)) {
-    return refused(error ? error.message() : tr("not a regular file"));
+  std::string bytes;
+  bool tooLarge = false;
+  const std::optional<std::string> unread = readRegularFile(path, [&](std::string_view piece) {
+    tooLarge = bytes.size() + piece.size() > kLargestCheckedFile;
+    if (!tooLarge) bytes.append(piece);
+    return !tooLarge;
+  });
+  if (unread) return refused(*unread);
+  if (tooLarge) {
+    return refused(fill(tr("it is larger than %s MiB, more than any report of a class holds"),
+                        std::to_string(kLargestCheckedFile >> 20)));
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return refused(systemReason(errno));
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return refused(systemReason(errno));
   return checkFileBytes(path, bytes);
 }
 
