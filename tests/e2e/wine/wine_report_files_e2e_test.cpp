@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // magcircuit.exe's report files under Wine: a device's name, a file's
-// stream and two names of one file (Windows folds case) are refused before
-// the screen, ordinary names (Cyrillic, COM0) are the files' names, and a
-// run started as by a double click leaves nothing in Documents when it
-// ends before there is anything to keep.
+// stream, two names of one file (Windows folds case) and a read-only file
+// to replace are refused before the screen, ordinary names (Cyrillic, COM0) are the files' names,
+// and a run started as by a double click leaves nothing in Documents when it ends before there is
+// anything to keep.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -117,6 +121,31 @@ TEST(WineReportFiles, TwoNamesOfOneFileAreRefused) {
   expectRefused(program, "cannot create the report file '" + table + "': it is the same file as '" +
                              report + "'");
   EXPECT_EQ(filesIn(work), std::vector<std::string>{}) << "a refused start leaves nothing";
+}
+
+// A read-only second file is refused before anything is written: the
+// first, an earlier run's, is the same file with the same contents and
+// time, and no temporary stays.
+TEST(WineReportFiles, AReadOnlySecondFileLeavesTheFirstAsItWas) {
+  ScratchFolder folder;
+  const fs::path own = folder / "own.txt";
+  const fs::path locked = folder / "reg.csv";
+  std::ofstream(own, std::ios::binary) << "an earlier run's work\n";
+  std::ofstream(locked, std::ios::binary) << "a table marked read-only\n";
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  struct stat before {};
+  ASSERT_EQ(::stat(own.c_str(), &before), 0);
+  PtyProgram program(underWine({"--report", onDriveZ(own), "--csv", onDriveZ(locked)}));
+  expectRefused(program, "it is read-only");
+  struct stat after {};
+  ASSERT_EQ(::stat(own.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  std::ifstream in(own, std::ios::binary);
+  const std::string contents((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_EQ(contents, "an earlier run's work\n");
+  EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"own.txt", "reg.csv"}));
 }
 
 // Names that are files: a Cyrillic one (the command line reaches the
