@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +270,29 @@ TEST(ReportFilesE2e, AnImmutableSecondFileLeavesTheFirstExactlyAsItWas) {
   EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
   EXPECT_EQ(fileText(own), "an earlier run's work\n");
   EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
+}
+
+// A path of the longest length Linux takes (4095 bytes): its temporary's
+// is longer, and the whole run still keeps the file.
+TEST(ReportFilesE2e, APathOfTheLongestLengthKeepsTheWork) {
+  ScratchFolder folder;
+  std::string longest = folder.path().string();
+  while (longest.size() + 1 + 201 < PATH_MAX - 1) {
+    longest += "/" + std::string(200, 'f');
+    ASSERT_EQ(::mkdir(longest.c_str(), 0700), 0) << std::strerror(errno);
+  }
+  longest += "/" + std::string(PATH_MAX - 2 - longest.size(), 'w');
+  ASSERT_EQ(longest.size(), static_cast<std::size_t>(PATH_MAX - 1));
+  PtyProgram program(RunOptions().withArgs({"--csv", longest}).withStderrCaptured());
+  ASSERT_TRUE(inputTyped(program));
+  ASSERT_TRUE(menuOpen(program));
+  program.send(keys::Enter);
+  EXPECT_EQ(program.waitExit(), ExitStatus::exitedWith(0));
+  EXPECT_EQ(program.stderrText(), "");
+  const std::vector<std::string> csv = lines(fileText(longest));
+  ASSERT_FALSE(csv.empty()) << "no table was kept";
+  EXPECT_TRUE(csv.front().starts_with("расчет,")) << csv.front();
+  EXPECT_EQ(temporariesIn(fs::path(longest).parent_path()), std::vector<std::string>{});
 }
 
 // Two spellings of one new name: the table would overwrite the report.
