@@ -35,6 +35,8 @@ deps:
 # the test builds take a warning for an error.
 TEST_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON -DMAGCIRCUIT_SANITIZE=ON \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+WINDOWS_TEST_CONFIG = $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 # The Windows program and its tests are cross-built first: the model and
 # backend tests run under Wine with the others, and the smoke test of the
@@ -54,8 +56,7 @@ test: deps
 	mkdir -p $(TESTING)
 	rm -f $(TESTING)/*tally.txt $(TESTING)/unprivileged-* $(WINDOWS_TEST_BUILD)/Testing/tally.txt
 	bash scripts/check-home.sh --before $(TEST_BUILD)/home-before
-	cmake -S . -B $(WINDOWS_TEST_BUILD) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON \
-	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+	cmake -S . -B $(WINDOWS_TEST_BUILD) $(WINDOWS_TEST_CONFIG) >/dev/null
 	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
 	bash scripts/wine-run.sh --prepare
 	cmake -S . -B $(TEST_BUILD) $(TEST_CONFIG) \
@@ -97,8 +98,8 @@ check:
 # Windows-only file is compiled and tested without the whole gate.
 check-windows:
 	bash scripts/install-deps.sh build windows
-	test -f $(WINDOWS_TEST_BUILD)/CMakeCache.txt || cmake -S . -B $(WINDOWS_TEST_BUILD) \
-	  $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DMAGCIRCUIT_TESTS=ON >/dev/null
+	test -f $(WINDOWS_TEST_BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(WINDOWS_TEST_BUILD) $(WINDOWS_TEST_CONFIG) >/dev/null
 	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS) --target model_tests terminal_tests
 	bash scripts/wine-run.sh --prepare
 	ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure -j $(JOBS) -L '^(model|terminal)$$'

@@ -63,7 +63,7 @@ fi
 chmod 0755 "$target"
 
 cleanup() {
-  umount -R -l "$target/proc" "$target/sys" "$target/dev" 2>/dev/null || true
+  umount -R -l "$target" 2>/dev/null || true
   if [ "${KEEP:-0}" = 1 ]; then
     echo "check-fresh-debian: the root is kept in $target"
   else
@@ -90,6 +90,11 @@ if [ -e "${local_certificates[0]}" ]; then
   mkdir -p "$target/usr/local/share/ca-certificates"
   cp "${local_certificates[@]}" "$target/usr/local/share/ca-certificates/"
 fi
+# The root's / a mount point of its own, as a machine's is: make test as root
+# makes a mount namespace there (scripts/run-unprivileged.sh), whose mounts
+# are kept private by changing the propagation of /, which a folder that is
+# no mount point does not have.
+mount --bind "$target" "$target"
 mount -t proc proc "$target/proc"
 mount --rbind /sys "$target/sys" && mount --make-rslave "$target/sys"
 mount --rbind /dev "$target/dev" && mount --make-rslave "$target/dev"

@@ -96,6 +96,12 @@ mkdir -p "$scratch/home/Documents" "$scratch/tmp" "$scratch/testing"
 chown -R "$uid:$uid" "$scratch/home" "$scratch/tmp" "$scratch/testing"
 echo "The tests of $build as uid $uid, who is not root:"
 status=0
+# Private propagation keeps every mount of the run out of the machine's own
+# mount namespace; it needs / to be a mount point (in a chroot, bind its
+# folder onto itself first).
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  fail "cannot make a mount namespace with private mounts (unshare --mount --propagation private): needs / to be a mount point and the right to mount"
+fi
 unshare --mount --propagation private bash "$0" --inside "$uid" "$scratch" "$tree" "$build" "$@" || status=$?
 # What the run tells the gate (its tally and list of retries) joins the build's.
 for file in "$scratch/testing"/*.txt; do
