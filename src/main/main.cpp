@@ -254,8 +254,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   quiet.giveBack();
-  const int status = takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd,
-                                        line.student);
+  const int status =
+      takeTerminalAndRun(std::move(profile), files, beepModeOf(line.beep), screenFd, line.student);
   // An ending signal that came at any moment before this ends the program.
   return lastStatus(status, signals::endingSignals());
 }
