@@ -7,6 +7,7 @@
 #include "report/csv_layout.h"
 #include "report/csv_text_field.h"
 #include "report/number_texts.h"
+#include "report/shown_name.h"
 
 namespace magcircuit {
 namespace {
@@ -43,8 +44,10 @@ std::vector<std::string> fieldsOf(const CalculationFacts& facts) {
   using csv::SummaryColumn;
   using csv::summaryColumn;
   std::vector<std::string> fields(csv::kSummaryColumns);
+  // A file's name and texts with their control characters escaped: a
+  // spreadsheet shows them, and so does a terminal the table is printed to.
   const auto text = [&fields](SummaryColumn column, std::string_view value) {
-    fields[summaryColumn(column)] = csvTextField(value, kSeparator);
+    fields[summaryColumn(column)] = csvTextField(shownText(value), kSeparator);
   };
   text(SummaryColumn::File, facts.file);
   text(SummaryColumn::Student, facts.student);

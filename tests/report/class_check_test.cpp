@@ -278,6 +278,30 @@ TEST(ClassCheck, TheSummaryTableIsForARussianSpreadsheet) {
   EXPECT_EQ(f[f.size() - 2], "да");
 }
 
+// A file's name and texts reach the summary with their control characters
+// escaped, as they reach the terminal: no escape sequence, no line break.
+TEST(ClassCheck, TheSummaryEscapesTheFilesTexts) {
+  CalculationFacts facts;
+  facts.file = "a\x1b]0;x\x07.csv";
+  facts.student = "Иванов\x1b[8m";
+  facts.number = "1";
+  facts.disagreement =
+      "line 2\nline 3 \xc2\x9b"
+      "2J";
+  const std::string summary = summaryCsv({facts});
+  std::optional<CsvTable> table = readCsv(summary.substr(3));
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->lines.size(), 2u);
+  const std::vector<std::string>& f = table->lines[1].fields;
+  EXPECT_EQ(f[0], "a\\x1b]0;x\\x07.csv");
+  EXPECT_EQ(f[1], "Иванов\\x1b[8m");
+  EXPECT_EQ(f.back(), "line 2\\nline 3 \\u009b2J");
+  for (char c : summary.substr(0, summary.size() - 2)) {
+    if (c == '\r') continue;
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << static_cast<int>(c);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The HTML report
 
