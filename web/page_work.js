@@ -35,6 +35,7 @@ var pageWork = (function () {
   var panel = document.getElementById("end");
   var title = document.getElementById("end-title");
   var record = document.getElementById("record");
+  var statements = document.getElementById("statements");
   var charts = document.getElementById("charts");
   var downloadList = document.getElementById("downloads");
   var actionList = document.getElementById("actions");
@@ -267,6 +268,26 @@ var pageWork = (function () {
     return b;
   }
 
+  // The record's statements of a finished calculation (from "Результат по
+  // строке" after Space, from the line before "Результата нет." after the
+  // other ends, to the next blank line) apart from the rest, so the page
+  // can keep them in view while the tables scroll.
+  function withStatementsApart(text) {
+    var lines = text.split("\n");
+    var start = -1;
+    for (var i = 0; i < lines.length && start < 0; i++) {
+      if (lines[i].indexOf("Результат по строке ") === 0) start = i;
+      if (lines[i].indexOf("Результата нет.") === 0 && i > 0) start = i - 1;
+    }
+    if (start < 0) return { statements: "", record: text };
+    var end = start;
+    while (end < lines.length && lines[end] !== "") end++;
+    return {
+      statements: lines.slice(start, end).join("\n"),
+      record: lines.slice(0, start).concat(lines.slice(end + 1)).join("\n"),
+    };
+  }
+
   function closePanel() {
     panel.hidden = true;
     panelKind = "";
@@ -282,7 +303,10 @@ var pageWork = (function () {
     offeredKey = kind === "offer" ? key : "";
     title.textContent = heading;
     title.hidden = heading === "";
-    record.textContent = work.shown;
+    var parts = withStatementsApart(work.shown);
+    statements.textContent = parts.statements;
+    statements.hidden = parts.statements === "";
+    record.textContent = parts.record;
     charts.innerHTML = chartMarkup;
     downloadList.replaceChildren();
     work.files.forEach(function (file) {
