@@ -198,6 +198,18 @@ TEST(EmulatedScreen, AttributeByteAndCharactersOfAClearedColouredScreen) {
   EXPECT_EQ(screen.cellAt(5, 5).attr(), -1) << "a bright background has no DOS attribute";
 }
 
+// A read of the pseudo-terminal may end inside a character: the screen
+// shows the character, never U+FFFD, wherever the cut falls.
+TEST(EmulatedScreen, ACharacterCutBetweenTwoReadsIsOneCharacter) {
+  const std::string bytes = "\x1b[38;5;34m  F1-ПОМОЩЬ ╔═╡ Ж";
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    TermScreen screen(80, 25);
+    screen.feed(bytes.substr(0, cut));
+    screen.feed(bytes.substr(cut));
+    EXPECT_EQ(screen.rowText(1, 1, 17), "  F1-ПОМОЩЬ ╔═╡ Ж") << "cut after byte " << cut;
+  }
+}
+
 TEST(EmulatedScreen, TracksCursorAndAlternateScreenAcrossCutSequences) {
   TermScreen screen(80, 25);
   EXPECT_TRUE(screen.cursorVisible());

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "e2e/harness/dec_modes.h"
@@ -42,6 +45,7 @@ struct TermScreen::Impl {
   DecModeTracker modes;
   std::optional<QuirksFilter> quirks;
   std::string replies;
+  std::string unfinished;  // the start of a UTF-8 character the last read cut
   int bells = 0;
 
   static int onBell(void* user) {
@@ -72,7 +76,31 @@ void TermScreen::setQuirks(const EmulatorQuirks& quirks) {
   impl_->quirks.emplace(quirks);
 }
 
-void TermScreen::feed(std::string_view bytes) {
+namespace {
+
+// How many bytes at the end of `bytes` begin a UTF-8 character that is not
+// complete yet.
+std::size_t unfinishedTail(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// libvterm 0.3 takes a character cut between two writes for an invalid one
+// (U+FFFD) at some places, so a character a read cut waits for the rest.
+void TermScreen::feed(std::string_view piece) {
+  std::string whole = std::exchange(impl_->unfinished, {});
+  whole += piece;
+  const std::size_t tail = unfinishedTail(whole);
+  impl_->unfinished = whole.substr(whole.size() - tail);
+  whole.resize(whole.size() - tail);
+  std::string_view bytes = whole;
   std::string passed;
   if (impl_->quirks) {
     passed = impl_->quirks->pass(bytes, impl_->replies);
