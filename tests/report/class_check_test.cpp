@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -430,10 +431,12 @@ TEST(FilePatterns, StarAndQuestionMarkMatchAsWindowsMatches) {
 
 // A folder of the test's own.
 struct Folder {
+  // mkdtemp is no Windows call: a random name, tried until one is new.
   Folder() {
-    std::string name = (fs::temp_directory_path() / "magcircuit-class-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("no scratch folder");
-    path = name;
+    std::random_device random;
+    do {
+      path = fs::temp_directory_path() / ("magcircuit-class-" + std::to_string(random()));
+    } while (!fs::create_directory(path));
   }
   ~Folder() { fs::remove_all(path); }
   std::string file(const std::string& name, const std::string& text = "x") const {
