@@ -18,8 +18,12 @@ namespace magcircuit {
 namespace {
 
 // A file is read whole, to rebuild its calculations and to check an HTML
-// report's cells against its table; a hostile one cannot make it take more.
-constexpr std::size_t kLargestCheckedFile = std::size_t{64} << 20;
+// report's cells against its table, up to this size; a larger table is
+// only checked as it streams (its lines then give no values, its student
+// and copies unknown), and the calculations it lists are bounded too, so a
+// hostile file cannot make the check take more memory.
+constexpr std::size_t kLargestFileReadWhole = std::size_t{16} << 20;
+constexpr std::size_t kMostStreamedCalculations = 100000;
 
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -111,25 +115,52 @@ CheckedFile checkFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 CheckedFile checkFile(const std::string& path) {
-  const auto refused = [&path](const std::string& reason) {
-    CheckedFile file;
-    file.path = path;
-    file.refusal = fillTwo(tr("cannot read '%s': %s"), nameInQuotes(path), reason);
-    return file;
-  };
+  CheckedFile file;
+  file.path = path;
+  // The bytes are kept while the file is small enough to be read whole; a
+  // larger one is checked as it streams, calculation by calculation.
   std::string bytes;
-  bool tooLarge = false;
-  const std::optional<std::string> unread = readRegularFile(path, [&](std::string_view piece) {
-    tooLarge = bytes.size() + piece.size() > kLargestCheckedFile;
-    if (!tooLarge) bytes.append(piece);
-    return !tooLarge;
+  bool whole = true;
+  TableCheck streamed;
+  TableChecker checker([&streamed](const CheckedCalculation& c) {
+    if (streamed.calculations.size() < kMostStreamedCalculations) {
+      streamed.calculations.push_back(c);
+    }
   });
-  if (unread) return refused(*unread);
-  if (tooLarge) {
-    return refused(fill(tr("it is larger than %s MiB, more than any report of a class holds"),
-                        std::to_string(kLargestCheckedFile >> 20)));
+  bool checking = true;
+  const std::optional<std::string> unread = readRegularFile(path, [&](std::string_view piece) {
+    if (whole && bytes.size() + piece.size() > kLargestFileReadWhole) {
+      whole = false;
+      std::string().swap(bytes);
+    }
+    if (whole) bytes.append(piece);
+    checking = checking && checker.feed(piece);
+    return whole || checking;
+  });
+  if (unread) {
+    file.refusal = fillTwo(tr("cannot read '%s': %s"), nameInQuotes(path), *unread);
+    return file;
   }
-  return checkFileBytes(path, bytes);
+  if (whole) return checkFileBytes(path, bytes);
+  file.html = namesAnHtmlReport(path);
+  if (file.html) {
+    file.refusal = notATable(path, fill(tr("it is larger than %s MiB, more than any report holds"),
+                                        std::to_string(kLargestFileReadWhole >> 20)));
+    return file;
+  }
+  checker.finish();
+  streamed.failure = checker.failure();
+  if (streamed.failure) {
+    file.refusal = notATable(path, readFailureText(*streamed.failure));
+    return file;
+  }
+  file.check = std::move(streamed);
+  // One beyond those listed that is not consistent must still tell.
+  if (!checker.consistent() && file.check.consistent()) {
+    file.refusal = notATable(path, fill(tr("it holds more than %s calculations"),
+                                        std::to_string(kMostStreamedCalculations)));
+  }
+  return file;
 }
 
 }  // namespace magcircuit

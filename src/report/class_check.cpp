@@ -10,25 +10,18 @@
 #include "report/class_check_lines.h"
 #include "report/file_replace.h"
 #include "report/report_target.h"
+#include "report/shown_name.h"
+#include "report/utf8_paths.h"
 
 namespace magcircuit {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path pathOf(const std::string& name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-
-std::string nameOf(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 bool takenFromAFolder(const fs::directory_entry& entry) {
   std::error_code error;
   if (!entry.is_regular_file(error)) return false;
-  const std::string name = nameOf(entry.path().filename());
+  const std::string name = nameOfPath(entry.path().filename());
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -40,12 +33,12 @@ bool takenFromAFolder(const fs::directory_entry& entry) {
 std::vector<std::string> filesIn(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
-  for (fs::directory_iterator it(pathOf(folder), error), end; !error && it != end;
+  for (fs::directory_iterator it(pathOfName(folder), error), end; !error && it != end;
        it.increment(error)) {
     if (!takenFromAFolder(*it)) continue;
     // Named as the folder was, so the lines read as the user wrote it.
     const bool separated = folder.ends_with('/') || folder.ends_with('\\');
-    names.push_back(folder + (separated ? "" : "/") + nameOf(it->path().filename()));
+    names.push_back(folder + (separated ? "" : "/") + nameOfPath(it->path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -80,7 +73,7 @@ std::vector<std::string> filesToCheck(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     std::error_code error;
     const std::vector<std::string> inside =
-        fs::is_directory(pathOf(path), error) ? filesIn(path) : std::vector<std::string>{};
+        fs::is_directory(pathOfName(path), error) ? filesIn(path) : std::vector<std::string>{};
     if (inside.empty()) {
       files.push_back(path);
     } else {
@@ -95,7 +88,8 @@ ClassAnswer answerForFiles(const std::vector<CheckedFile>& files) {
   std::vector<CalculationFacts> all;
   for (const CheckedFile& file : files) {
     answer.status = std::max(answer.status, file.status());
-    if (file.refusal) answer.err += "magcircuit: " + *file.refusal + "\n";
+    // The file's texts in the reason with their control characters escaped.
+    if (file.refusal) answer.err += "magcircuit: " + shownText(*file.refusal) + "\n";
     for (CalculationFacts& facts : factsOf(file)) {
       answer.out += calculationLine(facts) + "\n";
       all.push_back(std::move(facts));

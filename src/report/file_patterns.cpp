@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "report/text_encoding.h"
+#include "report/utf8_paths.h"
 
 namespace magcircuit {
 namespace {
@@ -19,15 +20,6 @@ char folded(char c) {
 // The length of the character at the start of `text` (a stray byte is one).
 std::size_t characterLength(std::string_view text) {
   return std::max<std::size_t>(1, utf8SequenceLength(text));
-}
-
-fs::path pathOf(std::string_view name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-
-std::string nameOf(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -58,9 +50,9 @@ std::vector<std::string> expandedPatterns(const std::vector<std::string>& argume
     std::vector<std::string> matches;
     if (pattern.find_first_of("*?") != std::string::npos) {
       std::error_code error;
-      for (fs::directory_iterator it(pathOf(folder.empty() ? "." : folder), error), end;
+      for (fs::directory_iterator it(pathOfName(folder.empty() ? "." : folder), error), end;
            !error && it != end; it.increment(error)) {
-        const std::string name = nameOf(it->path().filename());
+        const std::string name = nameOfPath(it->path().filename());
         if (name.starts_with('.') && !pattern.starts_with('.')) continue;
         if (matchesPattern(pattern, name)) matches.push_back(folder + name);
       }

@@ -75,7 +75,7 @@ TEST(TableCheckE2E, TheProgramsTablesAndTheirSpreadsheetCopiesPass) {
     const PipeRun run = checked(table);
     EXPECT_EQ(run.status, ExitStatus::exitedWith(0)) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find(": consistent, "), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with("; consistent\n")) << run.out;
     EXPECT_EQ(run.out.find("not consistent"), std::string::npos) << run.out;
   }
 }
@@ -204,7 +204,7 @@ TEST(TableCheckE2E, HostileFilesEndWithTheirStatusAndEscapedMessages) {
   const std::size_t rowBefore = csv.rfind("\r\n1,", lastLine - 3) + 2;
   const HostileCase cases[] = {
       {"LastLinesMissing", csv.substr(0, rowBefore), 1,
-       "calculation 1: not consistent: the calculation stops at table row 3 (line 4) without its "
+       "; not consistent: the calculation stops at table row 3 (line 4) without its "
        "end, though its state says it ended: lines are missing\n",
        ""},
       {"CutInsideACharacter", csv.substr(0, lastLine + 3), 2, "",
@@ -220,11 +220,11 @@ TEST(TableCheckE2E, HostileFilesEndWithTheirStatusAndEscapedMessages) {
        2, "", notATable + "line 3: the state \"окончен\\u009b2J\" is not one the program writes\n"},
       // Once an abort (exit 134).
       {"GapBeyondTheRange", with(2, 4, "1e39"), 1,
-       "calculation 1: not consistent: line 2, table row 1: Rm0/100000 1 is 1e39, beyond the "
+       "; not consistent: line 2, table row 1: Rm0/100000 1 is 1e39, beyond the "
        "range of the program's numbers\n",
        ""},
       {"TinyFlux", with(2, 10, "1e-50"), 1,
-       "calculation 1: not consistent: line 2, table row 1: Ф/1000 1 is 1e-50, a flux the "
+       "; not consistent: line 2, table row 1: Ф/1000 1 is 1e-50, a flux the "
        "program does not take there",
        ""},
       {"MegabyteNumber", with(3, 9, std::string(1'000'000, '7')), 2, "",
@@ -252,7 +252,8 @@ TEST(TableCheckE2E, HostileFilesEndWithTheirStatusAndEscapedMessages) {
     const PipeRun run = checked(file);
     ASSERT_TRUE(run.status) << "still running";
     EXPECT_EQ(run.status, ExitStatus::exitedWith(c.status)) << run.out << run.err;
-    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << run.out;
+    // The line names the file first: what it says of the calculation.
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
     if (c.out.empty()) {
       EXPECT_EQ(run.out, "");
     }
@@ -278,9 +279,9 @@ TEST(TableCheckE2E, AMillionLinesAfterTheEndAreReadToTheEnd) {
   const PipeRun run = checked(file, Ms{100000});
   ASSERT_TRUE(run.status) << "still running";
   EXPECT_EQ(run.status, ExitStatus::exitedWith(1));
-  EXPECT_EQ(
-      run.out,
-      "calculation 1: not consistent: line 7: table row 1 comes after the calculation's end\n");
+  EXPECT_TRUE(run.out.ends_with(
+      "; not consistent: line 7: table row 1 comes after the calculation's end\n"))
+      << run.out.substr(0, 2000);
   EXPECT_EQ(run.err, "");
 }
 
