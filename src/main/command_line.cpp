@@ -32,6 +32,9 @@ struct Option {
   char shortName;
   bool takesValue;
   std::optional<std::string> (*apply)(std::string_view value, CommandLine& line);
+  // Its value may be left out when an option follows (--check --variant
+  // FILE CSV...): the files then come after the options.
+  bool valueMayFollowLater = false;
 };
 
 // A report file's name. A repeated option takes its last value; two names
@@ -69,7 +72,7 @@ std::optional<std::string> takeStudent(std::string_view value, CommandLine& line
   return std::nullopt;
 }
 
-const std::array<Option, 9> kOptions = {{
+const std::array<Option, 10> kOptions = {{
     {"help", 'h', false,
      [](std::string_view, CommandLine& line) -> std::optional<std::string> {
        line.action = CommandLine::Action::ShowHelp;
@@ -105,17 +108,21 @@ const std::array<Option, 9> kOptions = {{
     // --check FILE...: the files after the first are plain arguments.
     {"check", '\0', true,
      [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-       if (value.empty()) return fill(tr("option '%s' needs a value"), "--check");
        if (line.action == CommandLine::Action::CheckTable) {
          return tr("--check is given twice: name every file after one --check");
        }
        line.action = CommandLine::Action::CheckTable;
-       line.checkPaths.insert(line.checkPaths.begin(), std::string(value));
+       if (!value.empty()) line.checkPaths.insert(line.checkPaths.begin(), std::string(value));
        return std::nullopt;
-     }},
+     },
+     true},
     {"summary", '\0', true,
      [](std::string_view value, CommandLine& line) {
        return takePath("--summary", value, line.summaryPath);
+     }},
+    {"variant", '\0', true,
+     [](std::string_view value, CommandLine& line) {
+       return takePath("--variant", value, line.variantPath);
      }},
 }};
 
@@ -163,6 +170,10 @@ std::optional<std::string> misplaced(const CommandLine& line,
     return fill(tr("unexpected argument '%s'"), arguments.front());
   }
   if (!checking && !line.summaryPath.empty()) return tr("--summary goes with --check");
+  if (checking && !line.variantPath.empty()) return tr("--variant goes with a calculation");
+  if (checking && line.checkPaths.empty() && arguments.empty()) {
+    return fill(tr("option '%s' needs a value"), "--check");
+  }
   if (checking && !line.student.empty()) {
     return tr("--student names who does a calculation; --check reads the names from the files");
   }
@@ -205,8 +216,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       if (option == nullptr) return refusal(fill(tr("unknown option '%s'"), arg));
     }
     if (option->takesValue && !value) {
-      if (i + 1 >= argc) return refusal(fill(tr("option '%s' needs a value"), dashed(*option)));
-      value = argv[++i];
+      const bool optionNext = i + 1 < argc && std::string_view(argv[i + 1]).starts_with("--");
+      if (option->valueMayFollowLater && (i + 1 >= argc || optionNext)) {
+        value = "";
+      } else if (i + 1 >= argc) {
+        return refusal(fill(tr("option '%s' needs a value"), dashed(*option)));
+      } else {
+        value = argv[++i];
+      }
     }
     if (!option->takesValue && value) {
       return refusal(fill(tr("option '%s' takes no value"), dashed(*option)));
@@ -246,6 +263,9 @@ std::string helpText() {
   text +=
       tr("      --summary=OUT  with --check: also write a line per calculation to OUT,\n"
          "                     a table a spreadsheet in a Russian locale reads\n");
+  text +=
+      tr("      --variant=FILE hold the work against a variant file (TOML, see\n"
+         "                     magcircuit(1))\n");
   text += "\n";
   text +=
       tr("At the end the tables of the calculation are left on the terminal (on the\n"
@@ -271,6 +291,13 @@ std::string helpText() {
          "follows, and files whose typed fluxes are the same are named together\n"
          "(\"same readings\"); the exit status is the worst of the files'. On Windows\n"
          "the program expands * and ? in the names itself.\n");
+  text += "\n";
+  text +=
+      tr("With a variant the record and the report files say whether IW and Rm0 are\n"
+         "the variant's, which fluxes are off its curves (by more than its tolerance,\n"
+         "2 % unless it names one, of the curve's flux at the row's Um), the exact\n"
+         "solution, and whether the answer is right: each final flux within 5 % of\n"
+         "the largest exact |flux|, Uab within 5 % of the exact one.\n");
   text += "\n";
   text +=
       tr("Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"

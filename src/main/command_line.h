@@ -30,6 +30,9 @@ struct CommandLine {
   // summary CSV goes (--summary), empty when not asked for.
   std::vector<std::string> checkPaths;
   std::string summaryPath;
+  // The variant the work is held against (--variant FILE); empty when not
+  // asked for.
+  std::string variantPath;
   // For Refuse: what is wrong, in the user's language, without the
   // program's name in front.
   std::string complaint;

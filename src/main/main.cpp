@@ -17,6 +17,7 @@
 #include "main/command_line.h"
 #include "main/ending_signals.h"
 #include "main/named_report_files.h"
+#include "main/named_variant.h"
 #include "main/program_end.h"
 #include "messages/locale_dir.h"
 #include "messages/messages.h"
@@ -222,6 +223,10 @@ int main(int argc, char** argv) {
   useGettextCatalogues(localeDirBesideProgram());
   const CommandLine line = parseCommandLine(argc, argv);
   if (line.action != CommandLine::Action::Run) return answerCommandLine(line, stdout, stderr);
+  if (const std::optional<std::string> refusal = handOutNamedVariant(line)) {
+    put(stderr, "magcircuit: " + *refusal + "\n");
+    return 2;
+  }
   letOversizedWritesFail();
   removeTemporariesOnSignals(signals::endingSignals(), signals::fatalSignals());
   const int screenFd = ::isatty(STDIN_FILENO) ? screenDescriptor() : -1;

@@ -16,6 +16,7 @@
 
 #include "main/command_line.h"
 #include "main/named_report_files.h"
+#include "main/named_variant.h"
 #include "main/program_end.h"
 #include "messages/messages.h"
 #include "report/file_patterns.h"
@@ -237,12 +238,20 @@ int takeConsoleAndRun(wincon::Win32Console& console, const CommandLine& line, bo
 
 int main(int argc, char** argv) {
   useBuiltInCatalogue(userLanguage());
-  CommandLine line = parseCommandLine(argc, argv);
+  // A variant file dropped onto the program comes as its only argument.
+  const char* const dropped[] = {argc > 0 ? argv[0] : "magcircuit", "--variant",
+                                 argc > 1 ? argv[1] : ""};
+  CommandLine line =
+      isDroppedVariant(argc, argv) ? parseCommandLine(3, dropped) : parseCommandLine(argc, argv);
   // cmd hands `*.csv` over as it stands.
   line.checkPaths = expandedPatterns(line.checkPaths);
   if (line.action != CommandLine::Action::Run) {
     const wincon::Utf8ConsoleOutput utf8;  // the answers are UTF-8
     return answerCommandLine(line, stdout, stderr);
+  }
+  if (const std::optional<std::string> refusal = handOutNamedVariant(line)) {
+    put(STD_ERROR_HANDLE, "magcircuit: " + *refusal + "\n");
+    return 2;
   }
   wincon::Win32Console console;
   if (!console.attached()) {

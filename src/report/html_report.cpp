@@ -6,6 +6,7 @@
 
 #include "circuit/table_lines.h"
 #include "report/calculation_result.h"
+#include "report/handed_variant.h"
 #include "report/html_table_of_values.h"
 #include "report/html_text.h"
 #include "report/report_format.h"
@@ -26,7 +27,7 @@ constexpr std::string_view kStyle =
     "td.mark{border:none;text-align:left}"
     // The status line's letter-spaced texts keep their word gaps.
     "p.end{white-space:pre-wrap;font-family:monospace}"
-    "ul.result{padding-left:1.2em}"
+    "ul.result,ul.variant{padding-left:1.2em}"
     "figure{margin:0.5em 0}svg.chart{width:100%;max-width:170mm;height:auto}"
     "table,figure,ul{break-inside:avoid}"
     // A calculation a page where it fits: the charts print smaller.
@@ -106,6 +107,16 @@ std::string figure(const std::string& svg, std::string_view caption) {
   return "<figure>" + svg + "<figcaption>" + std::string(caption) + "</figcaption></figure>";
 }
 
+// What the run's variant says of the calculation: its first statement as
+// the heading, the others as a list.
+std::string variantPart(const CalculationLog& calculation) {
+  const std::vector<std::string> lines = handedVariantStatements(calculation);
+  if (lines.empty()) return {};
+  std::string out = cell("h3", lines.front()) + "<ul class=\"variant\">";
+  for (std::size_t k = 1; k < lines.size(); ++k) out += cell("li", lines[k]);
+  return out + "</ul>";
+}
+
 std::string section(int number, const CalculationLog& calculation) {
   const std::optional<CalculationResult> result = calculationResult(calculation);
   std::string out = "<section>" + cell("h2", calculationHeading(number, calculation));
@@ -124,6 +135,7 @@ std::string section(int number, const CalculationLog& calculation) {
     for (const std::string& line : resultStatements(*result)) out += cell("li", line);
     out += "</ul>";
   }
+  out += variantPart(calculation);
   return out + calculationCharts(calculation) + "</section>";
 }
 

@@ -8,6 +8,7 @@
 
 #include "report/csv_layout.h"
 #include "report/csv_text_field.h"
+#include "report/handed_variant.h"
 #include "report/local_time.h"
 #include "texts/credits.h"
 
@@ -52,6 +53,7 @@ bool allEmpty(const std::vector<std::string>& fields, std::size_t from) {
 TableMetadata metadataOf(const RunLog& log) {
   TableMetadata metadata;
   metadata.student = log.student;
+  if (const Variant* variant = handedVariant()) metadata.variant = variant->id;
   metadata.version = std::string(kVersion);
   metadata.date =
       dateText(log.calculations.empty() ? log.clock() : log.calculations.front().started);

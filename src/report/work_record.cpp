@@ -3,6 +3,7 @@
 
 #include "circuit/table_lines.h"
 #include "report/calculation_result.h"
+#include "report/handed_variant.h"
 #include "screen/cp866.h"
 #include "texts/credits.h"
 
@@ -37,6 +38,9 @@ std::string calculationRecord(const CalculationLog& calculation) {
     out += "\n";
     for (const std::string& line : resultStatements(*result)) out += line + "\n";
   }
+  const std::vector<std::string> assessment = handedVariantStatements(calculation);
+  if (!assessment.empty()) out += "\n";
+  for (const std::string& line : assessment) out += line + "\n";
   return out;
 }
 

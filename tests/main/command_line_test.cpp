@@ -151,6 +151,39 @@ TEST(CommandLine, CheckNamesTheFilesToCheck) {
   }
 }
 
+// A variant goes with a calculation; --check may take options between it
+// and its files.
+TEST(CommandLine, AVariantGoesWithACalculation) {
+  struct Case {
+    std::vector<const char*> args;
+    Action action;
+    std::vector<std::string> paths;
+    std::string variant;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{"--variant", "v01.toml"}, Action::Run, {}, "v01.toml", ""},
+      {{"--variant=v01.toml", "--csv", "a.csv"}, Action::Run, {}, "v01.toml", ""},
+      {{"--check", "--summary", "s.csv", "a.csv"}, Action::CheckTable, {"a.csv"}, "", ""},
+      {{"--check", "--summary", "s.csv"}, Action::Refuse, {}, "", "option '--check' needs a value"},
+      {{"--variant"}, Action::Refuse, {}, "", "option '--variant' needs a value"},
+      {{"--check", "a.csv", "--variant", "v.toml"},
+       Action::Refuse,
+       {},
+       "",
+       "--variant goes with a calculation"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.complaint, c.complaint);
+    if (!c.complaint.empty()) continue;
+    EXPECT_EQ(line.checkPaths, c.paths);
+    EXPECT_EQ(line.variantPath, c.variant);
+  }
+}
+
 // The name goes into files and onto the terminal: a control character, a
 // byte that is no UTF-8, or an empty or overlong name is refused.
 TEST(CommandLine, StudentTakesAPrintableName) {

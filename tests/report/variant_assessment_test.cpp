@@ -15,6 +15,10 @@
 
 #include "circuit/reading_simulation.h"
 #include "entry/field_fit.h"
+#include "report/handed_variant.h"
+#include "report/html_report.h"
+#include "report/report_format.h"
+#include "report/work_record.h"
 #include "support/example_variants.h"
 #include "support/program_script.h"
 
@@ -156,6 +160,62 @@ TEST(VariantAssessment, TheAnswerIsRightOnlyWithinFivePercent) {
   EXPECT_EQ(lines[lines.size() - 2].rfind("Ответ не верен (", 0), 0u);
   calculation.state = CalculationState::RowLimit;
   EXPECT_FALSE(assessCalculation(variant, calculation).answer);
+}
+
+// The variant handed out for the test's run, taken back at its end.
+class HandedOut {
+ public:
+  explicit HandedOut(const Variant& variant) { handOutVariant(variant); }
+  ~HandedOut() { handOutVariant(std::nullopt); }
+  HandedOut(const HandedOut&) = delete;
+  HandedOut& operator=(const HandedOut&) = delete;
+};
+
+RunLog logOf(const CalculationLog& calculation) {
+  RunLog log;
+  log.calculations = {calculation};
+  log.onScreen = true;
+  return log;
+}
+
+bool holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The run's variant speaks in every file the work leaves: the record and the
+// text report carry its statements, the HTML a section of them, and the
+// table of values its id in the block under the table. A run without one
+// says nothing of variants.
+TEST(VariantAssessment, TheRunsVariantIsInTheRecordAndEveryReportFile) {
+  const Variant variant = exampleVariant();
+  Typing typing = honestTyping(variant);
+  std::string& cell = typing.table[fluxIndex(typing.lastRow, 2)];
+  cell = fieldText(nearestFieldValue(std::stof(cell) * 1.05).value());
+  const RunLog log = logOf(calculationOf(typing));
+  const std::string heading = "По варианту " + variant.id + ": " + variant.title;
+  const std::string misread = "строка " + std::to_string(typing.lastRow) + ", ветвь 2: Ф = ";
+  {
+    const HandedOut handed(variant);
+    const std::vector<std::string> lines =
+        assessmentStatements(variant, assessCalculation(variant, log.calculations.front()));
+    std::string statements;
+    for (const std::string& line : lines) statements += line + "\n";
+    const std::string record = endRecord(log);
+    EXPECT_TRUE(holds(record, "\n\n" + statements + "\n")) << record;
+    EXPECT_TRUE(holds(record, misread)) << record;
+    const std::string report = reportText(log);
+    EXPECT_TRUE(holds(report, "Вариант: " + variant.id + "\n")) << report;
+    EXPECT_TRUE(holds(report, statements)) << report;
+    EXPECT_TRUE(holds(csvText(log), "\r\nвариант," + variant.id + "\r\n"));
+    const std::string html = htmlText(log);
+    EXPECT_TRUE(holds(html, "<h3>" + heading + "</h3><ul class=\"variant\"><li>")) << html;
+    EXPECT_TRUE(holds(html, "<li>" + lines.back() + "</li></ul>")) << html;
+    EXPECT_TRUE(holds(html, misread));
+  }
+  for (const std::string& text : {endRecord(log), reportText(log), csvText(log), htmlText(log)}) {
+    EXPECT_FALSE(holds(text, "вариант")) << text;
+    EXPECT_FALSE(holds(text, "Вариант")) << text;
+  }
 }
 
 }  // namespace
