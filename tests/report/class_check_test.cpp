@@ -446,30 +446,31 @@ struct Folder {
   fs::path path;
 };
 
+// The names found keep the folder as the argument wrote it (on Windows too,
+// where the folder's own name has backslashes and the argument a slash).
 TEST(FilePatterns, ExpandInTheirFolderSortedAndKeepWhatMatchesNothing) {
   const Folder folder;
-  const std::string b = folder.file("b.csv");
-  const std::string a = folder.file("a.CSV");
+  folder.file("b.csv");
+  folder.file("a.CSV");
   folder.file("c.html");
   folder.file(".hidden.csv");
   const std::string base = folder.path.string();
-  EXPECT_EQ(expandedPatterns({base + "/*.csv"}), (std::vector<std::string>{a, b}));
+  EXPECT_EQ(expandedPatterns({base + "/*.csv"}),
+            (std::vector<std::string>{base + "/a.CSV", base + "/b.csv"}));
   EXPECT_EQ(expandedPatterns({base + "/*.txt", "plain.csv"}),
             (std::vector<std::string>{base + "/*.txt", "plain.csv"}));
-  EXPECT_EQ(expandedPatterns({base + "/?.html"}),
-            (std::vector<std::string>{(folder.path / "c.html").string()}));
+  EXPECT_EQ(expandedPatterns({base + "/?.html"}), (std::vector<std::string>{base + "/c.html"}));
 }
 
 TEST(FilesToCheck, AFolderGivesItsTablesAndReportsByName) {
   const Folder folder;
-  const std::string b = folder.file("b.html");
-  const std::string a = folder.file("a.csv");
-  const std::string c = folder.file("c.HTM");
-  folder.file("notes.txt");
+  for (const char* name : {"b.html", "a.csv", "c.HTM", "notes.txt"}) folder.file(name);
   fs::create_directory(folder.path / "inner.csv");
   const Folder empty;
-  EXPECT_EQ(filesToCheck({folder.path.string(), "x.csv"}),
-            (std::vector<std::string>{a, b, c, "x.csv"}));
+  const std::string base = folder.path.string();
+  EXPECT_EQ(
+      filesToCheck({base, "x.csv"}),
+      (std::vector<std::string>{base + "/a.csv", base + "/b.html", base + "/c.HTM", "x.csv"}));
   // A folder without any is kept, for its check to say so.
   EXPECT_EQ(filesToCheck({empty.path.string()}), (std::vector<std::string>{empty.path.string()}));
 }
