@@ -72,7 +72,7 @@ std::optional<std::string> takeStudent(std::string_view value, CommandLine& line
   return std::nullopt;
 }
 
-const std::array<Option, 10> kOptions = {{
+const std::array<Option, 11> kOptions = {{
     {"help", 'h', false,
      [](std::string_view, CommandLine& line) -> std::optional<std::string> {
        line.action = CommandLine::Action::ShowHelp;
@@ -124,6 +124,10 @@ const std::array<Option, 10> kOptions = {{
      [](std::string_view value, CommandLine& line) {
        return takePath("--variant", value, line.variantPath);
      }},
+    {"variants", '\0', true,
+     [](std::string_view value, CommandLine& line) {
+       return takePath("--variants", value, line.variantsFolder);
+     }},
 }};
 
 const Option* longOption(std::string_view name) {
@@ -170,7 +174,12 @@ std::optional<std::string> misplaced(const CommandLine& line,
     return fill(tr("unexpected argument '%s'"), arguments.front());
   }
   if (!checking && !line.summaryPath.empty()) return tr("--summary goes with --check");
-  if (checking && !line.variantPath.empty()) return tr("--variant goes with a calculation");
+  if (!checking && !line.variantsFolder.empty()) {
+    return tr("--variants goes with --check; a calculation takes one --variant FILE");
+  }
+  if (!line.variantPath.empty() && !line.variantsFolder.empty()) {
+    return tr("--variant and --variants cannot go together: name one variant or one folder");
+  }
   if (checking && line.checkPaths.empty() && arguments.empty()) {
     return fill(tr("option '%s' needs a value"), "--check");
   }
@@ -265,7 +274,9 @@ std::string helpText() {
          "                     a table a spreadsheet in a Russian locale reads\n");
   text +=
       tr("      --variant=FILE hold the work against a variant file (TOML, see\n"
-         "                     magcircuit(1))\n");
+         "                     magcircuit(1)); with --check, every file against it\n"
+         "      --variants=DIR with --check, each file against the variant in DIR\n"
+         "                     whose id the file carries\n");
   text += "\n";
   text +=
       tr("At the end the tables of the calculation are left on the terminal (on the\n"
@@ -297,7 +308,11 @@ std::string helpText() {
          "the variant's, which fluxes are off its curves (by more than its tolerance,\n"
          "2 % unless it names one, of the curve's flux at the row's Um), the exact\n"
          "solution, and whether the answer is right: each final flux within 5 % of\n"
-         "the largest exact |flux|, Uab within 5 % of the exact one.\n");
+         "the largest exact |flux|, Uab within 5 % of the exact one. --check with a\n"
+         "variant adds to each line whether the inputs are the variant's, how many\n"
+         "readings are off the curve and whether the answer is right, and exits with\n"
+         "1 also when the inputs are not the variant's, a reading is off or the\n"
+         "answer is wrong.\n");
   text += "\n";
   text +=
       tr("Keys: digits, - and . type a number (5 characters at most), Backspace erases,\n"
@@ -326,7 +341,8 @@ std::string versionText() {
 
 int answerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {
   if (line.action == CommandLine::Action::CheckTable)
-    return answerClassCheck(line.checkPaths, line.summaryPath, out, err);
+    return answerClassCheck(line.checkPaths, line.summaryPath,
+                            {line.variantPath, line.variantsFolder}, out, err);
   if (line.action == CommandLine::Action::Refuse) {
     writeAll(err, std::string(kProgram) + ": " + line.complaint + "\n" +
                       tr("Try 'magcircuit --help' for more information.\n"));

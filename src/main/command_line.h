@@ -30,9 +30,11 @@ struct CommandLine {
   // summary CSV goes (--summary), empty when not asked for.
   std::vector<std::string> checkPaths;
   std::string summaryPath;
-  // The variant the work is held against (--variant FILE); empty when not
-  // asked for.
+  // The variant the work is held against (--variant FILE), or for --check
+  // the folder of variants each file's id is found in (--variants DIR);
+  // empty when not asked for.
   std::string variantPath;
+  std::string variantsFolder;
   // For Refuse: what is wrong, in the user's language, without the
   // program's name in front.
   std::string complaint;

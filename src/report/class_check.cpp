@@ -83,14 +83,15 @@ std::vector<std::string> filesToCheck(const std::vector<std::string>& paths) {
   return files;
 }
 
-ClassAnswer answerForFiles(const std::vector<CheckedFile>& files) {
+ClassAnswer answerForFiles(const std::vector<CheckedFile>& files, const ClassVariants* variants) {
   ClassAnswer answer;
   std::vector<CalculationFacts> all;
   for (const CheckedFile& file : files) {
     answer.status = std::max(answer.status, file.status());
     // The file's texts in the reason with their control characters escaped.
     if (file.refusal) answer.err += "magcircuit: " + shownText(*file.refusal) + "\n";
-    for (CalculationFacts& facts : factsOf(file)) {
+    for (CalculationFacts& facts : factsOf(file, variants)) {
+      if (facts.variant && !facts.variant->passes()) answer.status = std::max(answer.status, 1);
       answer.out += calculationLine(facts) + "\n";
       all.push_back(std::move(facts));
     }
@@ -103,7 +104,14 @@ ClassAnswer answerForFiles(const std::vector<CheckedFile>& files) {
 }
 
 int answerClassCheck(const std::vector<std::string>& paths, const std::string& summaryPath,
-                     std::FILE* out, std::FILE* err) {
+                     const VariantChoice& variants, std::FILE* out, std::FILE* err) {
+  std::variant<std::optional<ClassVariants>, std::string> loaded = loadClassVariants(variants);
+  if (const std::string* refusal = std::get_if<std::string>(&loaded)) {
+    writeAll(err, "magcircuit: " + *refusal + "\n");
+    return 2;
+  }
+  const std::optional<ClassVariants>& given = std::get<std::optional<ClassVariants>>(loaded);
+  const ClassVariants* against = given ? &*given : nullptr;
   const std::vector<std::string> names = filesToCheck(paths);
   ReportTarget target;
   if (!summaryPath.empty()) {
@@ -117,11 +125,11 @@ int answerClassCheck(const std::vector<std::string>& paths, const std::string& s
   }
   std::vector<CheckedFile> files;
   for (const std::string& name : names) files.push_back(checkFile(name));
-  ClassAnswer answer = answerForFiles(files);
+  ClassAnswer answer = answerForFiles(files, against);
   if (!summaryPath.empty()) {
     std::vector<CalculationFacts> all;
     for (const CheckedFile& file : files) {
-      for (CalculationFacts& facts : factsOf(file)) all.push_back(std::move(facts));
+      for (CalculationFacts& facts : factsOf(file, against)) all.push_back(std::move(facts));
     }
     if (const std::optional<std::string> failure =
             replaceFile(target.path, summaryCsv(all), target.mode)) {

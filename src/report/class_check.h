@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report/checked_file.h"
+#include "report/class_variants.h"
 
 namespace magcircuit {
 
@@ -25,13 +26,18 @@ struct ClassAnswer {
   std::string out;  // the lines, the summary, the copies
   std::string err;  // the files that could not be checked
 };
-ClassAnswer answerForFiles(const std::vector<CheckedFile>& files);
+// With `variants`, each calculation is held against its variant too, and
+// one that is not the variant's, has a reading off the curve or a wrong
+// answer makes the status 1 at least.
+ClassAnswer answerForFiles(const std::vector<CheckedFile>& files,
+                           const ClassVariants* variants = nullptr);
 
-// Checks the files `paths` name, writes the answer, and the per-calculation
-// lines as a CSV to `summaryPath` when it is not empty (protected as the
-// report files are). Returns the exit status: the worst of the files', or
-// 2 when the summary cannot be written.
+// Checks the files `paths` name, against the variants `variants` names
+// when it names any, writes the answer, and the per-calculation lines as a
+// CSV to `summaryPath` when it is not empty (protected as the report files
+// are). Returns the exit status: the worst of the files', or 2 when the
+// variants or the summary cannot be.
 int answerClassCheck(const std::vector<std::string>& paths, const std::string& summaryPath,
-                     std::FILE* out, std::FILE* err);
+                     const VariantChoice& variants, std::FILE* out, std::FILE* err);
 
 }  // namespace magcircuit

@@ -52,7 +52,7 @@ std::string shownStudent(const CalculationFacts& facts) {
 
 }  // namespace
 
-std::vector<CalculationFacts> factsOf(const CheckedFile& file) {
+std::vector<CalculationFacts> factsOf(const CheckedFile& file, const ClassVariants* variants) {
   std::vector<CalculationFacts> all;
   if (file.refusal) return all;
   for (std::size_t k = 0; k < file.check.calculations.size(); ++k) {
@@ -78,6 +78,11 @@ std::vector<CalculationFacts> factsOf(const CheckedFile& file) {
       facts.consistent = false;
       facts.disagreement = file.visibleMismatch->text;
     }
+    if (variants != nullptr) {
+      const bool rebuilt = facts.consistent && k < file.rebuilt.size();
+      facts.variant =
+          variantFactsOf(*variants, file.metadata, rebuilt ? file.rebuilt[k] : std::nullopt);
+    }
     all.push_back(std::move(facts));
   }
   return all;
@@ -95,6 +100,7 @@ std::string calculationLine(const CalculationFacts& facts) {
   line += facts.notes;
   line += "; " + (facts.consistent ? tr("consistent")
                                    : fill(tr("not consistent: %s"), facts.disagreement));
+  if (facts.variant) line += "; " + variantText(*facts.variant);
   // The texts from the file (its cells, its student) with their control
   // characters escaped; the names are already.
   return shownText(line);
@@ -117,6 +123,11 @@ std::string summaryLine(const std::vector<CheckedFile>& files,
               }));
   line = fill(std::move(line), count(files.begin(), files.end(),
                                      [](const CheckedFile& f) { return f.refusal.has_value(); }));
+  std::vector<VariantFacts> against;
+  for (const CalculationFacts& f : facts) {
+    if (f.variant) against.push_back(*f.variant);
+  }
+  if (!against.empty()) line += ", " + variantSummaryText(against);
   return line;
 }
 

@@ -11,6 +11,7 @@
 
 #include "report/calculation_result.h"
 #include "report/checked_file.h"
+#include "report/class_variants.h"
 
 namespace magcircuit {
 
@@ -27,10 +28,15 @@ struct CalculationFacts {
   std::optional<CalculationResult> result;
   bool consistent = false;
   std::string disagreement;  // what is not consistent, when it is not
+  // Against the variant, when the check was given variants.
+  std::optional<VariantFacts> variant;
 };
 
 // The facts of every calculation of a file that could be checked.
-std::vector<CalculationFacts> factsOf(const CheckedFile& file);
+// The facts of every calculation of a file that could be checked, each held
+// against its variant when `variants` is given.
+std::vector<CalculationFacts> factsOf(const CheckedFile& file,
+                                      const ClassVariants* variants = nullptr);
 
 bool criterionMet(const CalculationFacts& facts);
 

@@ -40,6 +40,20 @@ void appendLine(std::string& out, const std::vector<std::string>& fields) {
   out += "\r\n";
 }
 
+// Left empty where the check did not find it: no variant, a table that is
+// not consistent, no answer.
+void variantFields(const VariantFacts& facts, std::vector<std::string>& fields) {
+  using csv::SummaryColumn;
+  using csv::summaryColumn;
+  const auto yesNo = [](bool yes) { return std::string(yes ? "да" : "нет"); };
+  fields[summaryColumn(SummaryColumn::Variant)] = csvTextField(facts.id, kSeparator);
+  if (!facts.assessed) return;
+  fields[summaryColumn(SummaryColumn::VariantInputs)] = yesNo(facts.inputsMatch);
+  fields[summaryColumn(SummaryColumn::OffCurve)] = std::to_string(facts.offCurve);
+  if (facts.answerRight)
+    fields[summaryColumn(SummaryColumn::AnswerRight)] = yesNo(*facts.answerRight);
+}
+
 std::vector<std::string> fieldsOf(const CalculationFacts& facts) {
   using csv::SummaryColumn;
   using csv::summaryColumn;
@@ -75,6 +89,7 @@ std::vector<std::string> fieldsOf(const CalculationFacts& facts) {
   }
   text(SummaryColumn::Consistent, facts.consistent ? "да" : "нет");
   text(SummaryColumn::Disagreement, facts.disagreement);
+  if (facts.variant) variantFields(*facts.variant, fields);
   return fields;
 }
 

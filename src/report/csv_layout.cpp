@@ -39,6 +39,10 @@ std::vector<std::string> summaryColumnNames() {
   }
   names[summaryColumn(SummaryColumn::Residual)] = "невязка, мВб";
   names[summaryColumn(SummaryColumn::ResidualPercent)] = "невязка, %";
+  names[summaryColumn(SummaryColumn::Variant)] = "вариант";
+  names[summaryColumn(SummaryColumn::VariantInputs)] = "исходные данные из варианта";
+  names[summaryColumn(SummaryColumn::OffCurve)] = "потоков не по кривой";
+  names[summaryColumn(SummaryColumn::AnswerRight)] = "ответ верен";
   names[summaryColumn(SummaryColumn::Consistent)] = "согласован";
   names[summaryColumn(SummaryColumn::Disagreement)] = "первое расхождение";
   return names;

@@ -57,6 +57,12 @@ enum class SummaryColumn {
   FirstFlux,  // then the fluxes of branches 2 and 3
   Residual = FirstFlux + 3,
   ResidualPercent,
+  // Against the variant, with --variant or --variants: its id, whether the
+  // inputs are its, how many readings are off the curve, the answer.
+  Variant,
+  VariantInputs,
+  OffCurve,
+  AnswerRight,
   Consistent,
   Disagreement,
   Count,

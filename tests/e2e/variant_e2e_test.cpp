@@ -77,7 +77,8 @@ std::vector<std::string> printedRecord(const PtyProgram& program) {
 
 // A student's whole calculation of a variant: every flux read off the
 // curve at the Um the screen shows, but the reading of branch `misreadBranch`
-// in table row 2 multiplied by `misreadShare`. Space ends it in the row
+// in table row 2 multiplied by `misreadShare` (every reading, with branch 0:
+// fluxes invented near the curve). Space ends it in the row
 // after the first whose errors are all below 5 %.
 class VariantSession {
  public:
@@ -92,7 +93,9 @@ class VariantSession {
     }
     const std::array<float, 3> guess = firstGuess(variant_.branches);
     for (std::size_t k = 0; k < 3; ++k) {
-      keys += typed(guess[k]) + "\r" + typed(variant_.branches[k].steel.flux(guess[k])) + "\r";
+      const double flux = variant_.branches[k].steel.flux(guess[k]);
+      keys +=
+          typed(guess[k]) + "\r" + typed(misreadBranch == 0 ? flux * misreadShare : flux) + "\r";
     }
     program.send(keys);
     // Each branch's Um shows as its flux is asked for.
@@ -114,7 +117,7 @@ class VariantSession {
         const double voltage = std::strtod(um.c_str(), &end);
         if (end == um.c_str()) return failure("no Um in the cell: '" + um + "'");
         double flux = variant_.branches[static_cast<std::size_t>(i - 1)].steel.flux(voltage);
-        if (n == 2 && i == misreadBranch) flux *= misreadShare;
+        if ((n == 2 && i == misreadBranch) || misreadBranch == 0) flux *= misreadShare;
         const std::string reading = typed(flux);
         if (n == 2 && i == misreadBranch) misreadText = reading;
         program.send(reading + "\r");
@@ -124,7 +127,7 @@ class VariantSession {
   }
 
   std::string misreadText;
-  const Variant& variant_;
+  const Variant variant_;
   PtyProgram program;
 
  private:
@@ -213,6 +216,86 @@ TEST(VariantE2e, AReadingFivePercentOffIsNamedAndOnePercentOffIsNot) {
     EXPECT_NEAR(std::strtod(named->c_str() + open + 2, nullptr), 5, 0.3) << *named;
     EXPECT_FALSE(holdsLine(record, "Все потоки прочитаны по характеристикам верно"));
   }
+}
+
+PipeRun checkRun(const std::vector<std::string>& args) {
+  RunOptions options = RunOptions().withEnv("LC_ALL", "C.UTF-8");
+  options.args = args;
+  return runWithoutTerminal(options);
+}
+
+// A class folder of tables left by students of three variants: an honest
+// one, one with a reading misread, one with fluxes invented near the curve
+// (15 % under it), and one made without a variant; --check --variants finds
+// each file's variant by its id and classifies it.
+TEST(VariantE2e, CheckAgainstAFolderOfVariantsClassifiesEachFile) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch / "class";
+  fs::create_directory(folder);
+  struct Student {
+    const char* file;
+    const char* variant;
+    bool withVariant;
+    int misreadBranch;
+    double share;
+  };
+  const Student students[] = {
+      {"a-honest.csv", "v01.toml", true, 1, 1},
+      {"b-misread.csv", "v02.toml", true, 1, 1.05},
+      {"c-invented.csv", "v03.toml", true, 0, 0.85},
+      {"d-nameless.csv", "v04.toml", false, 1, 1},
+  };
+  for (const Student& s : students) {
+    SCOPED_TRACE(s.file);
+    const fs::path file = kVariants / s.variant;
+    std::vector<std::string> args = {"--csv", (folder / s.file).string()};
+    if (s.withVariant) args.insert(args.end(), {"--variant", file.string()});
+    VariantSession session(variantIn(file), args);
+    ASSERT_TRUE(session.work(s.misreadBranch, s.share));
+  }
+  const fs::path summary = scratch / "summary.csv";
+  const PipeRun run = checkRun({"--check", "--variants", kVariants.string(), folder.string(),
+                                "--summary", summary.string()});
+  EXPECT_EQ(run.status, ExitStatus::exitedWith(1)) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  std::vector<std::string> lines;
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  const std::string says[] = {
+      "; consistent; variant v01: inputs the variant's, readings off the curve: 0, answer right",
+      "; consistent; variant v02: inputs the variant's, readings off the curve: 1, answer ",
+      "; consistent; variant v03: inputs the variant's, readings off the curve: ",
+      "; consistent; no variant: the file names none",
+  };
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_NE(lines[k].find((folder / students[k].file).string() + "'"), std::string::npos)
+        << lines[k];
+    EXPECT_NE(lines[k].find(says[k]), std::string::npos) << lines[k];
+  }
+  EXPECT_TRUE(lines[2].ends_with(", answer wrong")) << lines[2];
+  EXPECT_EQ(lines[2].find("readings off the curve: 0,"), std::string::npos) << lines[2];
+  EXPECT_TRUE(
+      lines[4].ends_with(", inputs of the variant: 3, with readings off the curve: 2, "
+                         "answer right: 2"))
+      << lines[4];
+  const std::string table = fileText(summary);
+  EXPECT_NE(table.find(";вариант;исходные данные из варианта;потоков не по кривой;ответ верен;"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find(";v01;да;0;да;да;\r\n"), std::string::npos) << table;
+  EXPECT_NE(table.find(";v03;да;"), std::string::npos) << table;
+  EXPECT_NE(table.find(";нет;да;\r\n"), std::string::npos) << table;  // v03's answer
+
+  // The honest table alone against its one variant passes.
+  const PipeRun honest = checkRun({"--check", "--variant", (kVariants / "v01.toml").string(),
+                                   (folder / "a-honest.csv").string()});
+  EXPECT_EQ(honest.status, ExitStatus::exitedWith(0)) << honest.out << honest.err;
+  // A folder without variants is refused before any file is checked.
+  const PipeRun none = checkRun({"--check", "--variants", folder.string(), folder.string()});
+  EXPECT_EQ(none.status, ExitStatus::exitedWith(2));
+  EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find("holds no variant files (*.toml)"), std::string::npos) << none.err;
 }
 
 // Refused before the screen, with the file's name escaped, its line and

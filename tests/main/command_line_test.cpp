@@ -151,27 +151,59 @@ TEST(CommandLine, CheckNamesTheFilesToCheck) {
   }
 }
 
-// A variant goes with a calculation; --check may take options between it
-// and its files.
-TEST(CommandLine, AVariantGoesWithACalculation) {
+// A variant goes with a calculation (--variant) or with --check, which also
+// takes a folder of them; options may come between --check and its files.
+TEST(CommandLine, VariantsGoWithACalculationOrWithCheck) {
   struct Case {
     std::vector<const char*> args;
     Action action;
     std::vector<std::string> paths;
     std::string variant;
+    std::string folder;
     std::string complaint;
   };
+  const std::string both =
+      "--variant and --variants cannot go together: name one variant or one folder";
   const Case cases[] = {
-      {{"--variant", "v01.toml"}, Action::Run, {}, "v01.toml", ""},
-      {{"--variant=v01.toml", "--csv", "a.csv"}, Action::Run, {}, "v01.toml", ""},
-      {{"--check", "--summary", "s.csv", "a.csv"}, Action::CheckTable, {"a.csv"}, "", ""},
-      {{"--check", "--summary", "s.csv"}, Action::Refuse, {}, "", "option '--check' needs a value"},
-      {{"--variant"}, Action::Refuse, {}, "", "option '--variant' needs a value"},
-      {{"--check", "a.csv", "--variant", "v.toml"},
+      {{"--variant", "v01.toml"}, Action::Run, {}, "v01.toml", "", ""},
+      {{"--variant=v01.toml", "--csv", "a.csv"}, Action::Run, {}, "v01.toml", "", ""},
+      {{"--check", "--variant", "v.toml", "a.csv", "b.csv"},
+       Action::CheckTable,
+       {"a.csv", "b.csv"},
+       "v.toml",
+       "",
+       ""},
+      {{"--check", "--variants", "variants", "class"},
+       Action::CheckTable,
+       {"class"},
+       "",
+       "variants",
+       ""},
+      {{"--check", "a.csv", "--variants", "variants", "b.csv"},
+       Action::CheckTable,
+       {"a.csv", "b.csv"},
+       "",
+       "variants",
+       ""},
+      {{"--check", "--summary", "s.csv"},
        Action::Refuse,
        {},
        "",
-       "--variant goes with a calculation"},
+       "",
+       "option '--check' needs a value"},
+      {{"--variant"}, Action::Refuse, {}, "", "", "option '--variant' needs a value"},
+      {{"--variants", "variants"},
+       Action::Refuse,
+       {},
+       "",
+       "",
+       "--variants goes with --check; a calculation takes one --variant FILE"},
+      {{"--check", "a.csv", "--variant", "v.toml", "--variants", "d"},
+       Action::Refuse,
+       {},
+       "",
+       "",
+       both},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.args);
@@ -181,6 +213,7 @@ TEST(CommandLine, AVariantGoesWithACalculation) {
     if (!c.complaint.empty()) continue;
     EXPECT_EQ(line.checkPaths, c.paths);
     EXPECT_EQ(line.variantPath, c.variant);
+    EXPECT_EQ(line.variantsFolder, c.folder);
   }
 }
 

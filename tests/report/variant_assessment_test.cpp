@@ -19,66 +19,24 @@
 #include "report/html_report.h"
 #include "report/report_format.h"
 #include "report/work_record.h"
-#include "support/example_variants.h"
-#include "support/program_script.h"
+#include "support/variant_typing.h"
 
 namespace magcircuit {
 namespace {
 
-using test::ProgramRun;
-using test::Script;
-
-Variant exampleVariant() {
-  return std::get<Variant>(readVariant(test::exampleVariants().front().text));
-}
-
-std::string fieldText(float value) {
-  const std::optional<std::string> text = exactFieldText(value);
-  EXPECT_TRUE(text) << value;
-  return text.value_or("");
-}
-
-// The values typed, in the table's order: the input table, then the
-// iteration table, each value's text; Space ends it in the next row.
-struct Typing {
-  std::vector<std::string> inputs;
-  std::vector<std::string> table;
-  int lastRow = 0;
-};
-
-Typing honestTyping(const Variant& variant) {
-  const SimulatedRun run = simulateReadings(variant.branches, firstGuess(variant.branches));
-  EXPECT_EQ(run.end, SimulatedEnd::Converged);
-  Typing typing;
-  for (const BranchCircuit& branch : variant.branches) {
-    typing.inputs.push_back(fieldText(static_cast<float>(branch.mmf)));
-    typing.inputs.push_back(fieldText(static_cast<float>(branch.gap / 100000)));
-  }
-  for (float value : run.typed) typing.table.push_back(fieldText(value));
-  typing.lastRow = run.lastRow;
-  return typing;
-}
-
-CalculationLog calculationOf(const Typing& typing) {
-  Script script;
-  for (const std::string& value : typing.inputs) script.values({value});
-  for (const std::string& value : typing.table) script.values({value});
-  ProgramRun run{script.text(" ")};
-  run.toTheEnd();
-  EXPECT_EQ(run.p.log.calculations.size(), 1u);
-  return run.p.log.calculations.front();
-}
+using test::calculationOf;
+using test::exampleVariant;
+using test::fieldText;
+using test::fluxIndex;
+using test::HandedOut;
+using test::honestTyping;
+using test::Typing;
 
 // Columns of a UTF-8 line: every byte that does not continue a character.
 std::size_t columnsOf(const std::string& line) {
   return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
-}
-
-// The index in the table's values of branch `branch`'s flux in row `row` (2 on).
-std::size_t fluxIndex(int row, int branch) {
-  return 6 + 3 * static_cast<std::size_t>(row - 2) + static_cast<std::size_t>(branch - 1);
 }
 
 TEST(VariantAssessment, AnHonestCalculationIsRightWithEveryReadingOnTheCurve) {
@@ -161,15 +119,6 @@ TEST(VariantAssessment, TheAnswerIsRightOnlyWithinFivePercent) {
   calculation.state = CalculationState::RowLimit;
   EXPECT_FALSE(assessCalculation(variant, calculation).answer);
 }
-
-// The variant handed out for the test's run, taken back at its end.
-class HandedOut {
- public:
-  explicit HandedOut(const Variant& variant) { handOutVariant(variant); }
-  ~HandedOut() { handOutVariant(std::nullopt); }
-  HandedOut(const HandedOut&) = delete;
-  HandedOut& operator=(const HandedOut&) = delete;
-};
 
 RunLog logOf(const CalculationLog& calculation) {
   RunLog log;
