@@ -81,9 +81,9 @@ std::vector<TypedFlux> typedInto(const CsvLine& line) {
 std::vector<std::vector<CsvLine>> calculationsOf(const std::vector<CsvLine>& lines) {
   std::vector<std::vector<CsvLine>> calculations;
   for (const CsvLine& line : lines) {
-    const std::string& number = line.fields[csv::kCalculationColumn];
+    const std::string& number = fieldOf(line, csv::kCalculationColumn);
     if (calculations.empty() ||
-        calculations.back().front().fields[csv::kCalculationColumn] != number) {
+        fieldOf(calculations.back().front(), csv::kCalculationColumn) != number) {
       calculations.emplace_back();
     }
     calculations.back().push_back(line);

@@ -62,9 +62,11 @@ std::vector<CalculationFacts> factsOf(const CheckedFile& file, const ClassVarian
     facts.student = file.metadata.student;
     facts.number = checked.number;
     if (k < file.lines.size()) {
-      const std::vector<std::string>& first = file.lines[k].front().fields;
+      const CsvLine& first = file.lines[k].front();
       for (std::size_t b = 0; b < facts.inputs.size(); ++b) {
-        facts.inputs[b] = csvNumber(first[csv::kFirstInputColumn + b]);
+        // A number beyond the float's range is what the check names.
+        const std::optional<float> input = csvNumber(fieldOf(first, csv::kFirstInputColumn + b));
+        if (input && std::isfinite(*input)) facts.inputs[b] = input;
       }
     }
     facts.howItWent = howItWent(checked);

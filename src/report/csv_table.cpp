@@ -14,6 +14,11 @@ std::optional<CsvTable> readCsv(std::string_view text) {
   return table;
 }
 
+const std::string& fieldOf(const CsvLine& line, std::size_t column) {
+  static const std::string none;
+  return column < line.fields.size() ? line.fields[column] : none;
+}
+
 std::optional<float> csvNumber(std::string_view field) {
   const std::optional<NumberText> number = readNumber(field);
   if (!number) return std::nullopt;

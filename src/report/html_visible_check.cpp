@@ -93,12 +93,12 @@ class Comparison {
       : index_(index), lines_(lines), names_(csvHeader()) {}
 
   std::optional<VisibleMismatch> inputs(const Section& section) const {
-    const std::vector<std::string>& first = lines_.front().fields;
+    const CsvLine& first = lines_.front();
     if (section.inputCells.size() != 6) return mismatch(tr("its input table is not all there"));
     for (std::size_t k = 0; k < 6; ++k) {
       const std::size_t column = csv::kFirstInputColumn + k;
-      if (!showsTyped(section.inputCells[k], first[column])) {
-        return cellMismatch("", column, section.inputCells[k], first[column]);
+      if (!showsTyped(section.inputCells[k], fieldOf(first, column))) {
+        return cellMismatch("", column, section.inputCells[k], fieldOf(first, column));
       }
     }
     return std::nullopt;
@@ -110,7 +110,7 @@ class Comparison {
     const CsvLine* result = nullptr;
     const CsvLine* unfinished = nullptr;
     for (const CsvLine& line : lines_) {
-      const std::string& name = line.fields[csv::kRowColumn];
+      const std::string& name = fieldOf(line, csv::kRowColumn);
       // The last values after another end are no row of the screen's table.
       if (name == kLastValuesRowName) continue;
       if (name.ends_with(kUnfinishedRowSuffix)) {
@@ -165,7 +165,7 @@ class Comparison {
  private:
   VisibleMismatch mismatch(const std::string& what) const {
     return {index_, fillTwo(tr("the page's calculation %s: %s"),
-                            lines_.front().fields[csv::kCalculationColumn], what)};
+                            fieldOf(lines_.front(), csv::kCalculationColumn), what)};
   }
   VisibleMismatch rowMismatch(int n, const std::string& what) const {
     return mismatch(fillTwo(tr("table row %s: %s"), std::to_string(n), what));
@@ -185,11 +185,11 @@ class Comparison {
   }
   std::optional<VisibleMismatch> expectTyped(int n, std::size_t column, const std::string& shown,
                                              const CsvLine& line) const {
-    if (showsTyped(shown, line.fields[column])) return std::nullopt;
-    return cellMismatch(std::to_string(n), column, shown, line.fields[column]);
+    if (showsTyped(shown, fieldOf(line, column))) return std::nullopt;
+    return cellMismatch(std::to_string(n), column, shown, fieldOf(line, column));
   }
   float value(const CsvLine& line, std::size_t column) const {
-    return csvNumber(line.fields[column]).value_or(0);
+    return csvNumber(fieldOf(line, column)).value_or(0);
   }
 
   std::optional<VisibleMismatch> completeRow(int n, const std::vector<std::string>& cells,
@@ -223,7 +223,7 @@ class Comparison {
       const std::size_t um = csv::voltageColumn(i);
       const std::size_t flux = csv::fluxColumn(i);
       if (auto wrong = expect(n, um, cells[b], resultVoltageText(value(line, um)))) return wrong;
-      const bool retyped = unfinished != nullptr && !unfinished->fields[flux].empty();
+      const bool retyped = unfinished != nullptr && !fieldOf(*unfinished, flux).empty();
       const float webers = fluxFromTyped(value(retyped ? *unfinished : line, flux));
       if (auto wrong = expect(n, flux, cells[b + 1], resultFluxText(webers))) return wrong;
     }
@@ -271,11 +271,13 @@ std::optional<VisibleMismatch> visibleMismatchIn(
   for (std::size_t k = 0; k < calculations.size(); ++k) {
     if (k >= sections.size()) {
       return VisibleMismatch{k, fill(tr("the page does not show calculation %s"),
-                                     calculations[k].front().fields[csv::kCalculationColumn])};
+                                     fieldOf(calculations[k].front(), csv::kCalculationColumn))};
     }
     const Comparison comparison(k, calculations[k]);
-    const std::optional<CalculationLog>& calculation =
-        k < rebuilt.size() ? rebuilt[k] : std::nullopt;
+    // One that is not consistent is told so already; its cells need not be
+    // what the screen would show.
+    if (k >= rebuilt.size() || !rebuilt[k]) continue;
+    const std::optional<CalculationLog>& calculation = rebuilt[k];
     if (auto wrong = comparison.inputs(sections[k])) return wrong;
     if (auto wrong = comparison.rows(sections[k], calculation)) return wrong;
     if (auto wrong = comparison.statements(sections[k], calculation)) return wrong;
