@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "e2e/wine/wine_program.h"
 #include "report/shown_name.h"
-
-#ifndef MAGCIRCUIT_WINDOWS_EXE
-#error "the Wine tests need MAGCIRCUIT_WINDOWS_EXE"
-#endif
 
 namespace magcircuit::e2e {
 namespace {
@@ -24,12 +20,9 @@ namespace fs = std::filesystem;
 const fs::path kSource = MAGCIRCUIT_SOURCE_DIR;
 
 PipeRun checkedUnderWine(const std::vector<std::string>& files) {
-  RunOptions options;
-  options.program = MAGCIRCUIT_WINE_RUN;
-  options.args = {MAGCIRCUIT_WINDOWS_EXE, "--check"};
-  options.args.insert(options.args.end(), files.begin(), files.end());
-  // Wine takes a few seconds to start a program, more in a fresh prefix.
-  return runWithoutTerminal(options, Ms{60000});
+  std::vector<std::string> args = {"--check"};
+  args.insert(args.end(), files.begin(), files.end());
+  return runUnderWine(args);
 }
 
 // The line of calculation 1 of a file the program wrote without a student.

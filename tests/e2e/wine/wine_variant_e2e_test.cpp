@@ -10,12 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
 #include "e2e/harness/scratch_folder.h"
-
-#ifndef MAGCIRCUIT_WINDOWS_EXE
-#error "the Wine tests need MAGCIRCUIT_WINDOWS_EXE"
-#endif
+#include "e2e/wine/wine_program.h"
 
 namespace magcircuit::e2e {
 namespace {
@@ -23,15 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = MAGCIRCUIT_SOURCE_DIR;
-
-PipeRun underWine(const std::vector<std::string>& args) {
-  RunOptions options;
-  options.program = MAGCIRCUIT_WINE_RUN;
-  options.args = {MAGCIRCUIT_WINDOWS_EXE};
-  options.args.insert(options.args.end(), args.begin(), args.end());
-  // Wine takes a few seconds to start a program, more in a fresh prefix.
-  return runWithoutTerminal(options, Ms{60000});
-}
 
 TEST(WineVariant, ADroppedFileThatIsNoVariantIsRefusedBeforeTheConsole) {
   ScratchFolder scratch;
@@ -50,7 +37,7 @@ TEST(WineVariant, ADroppedFileThatIsNoVariantIsRefusedBeforeTheConsole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
-    const PipeRun run = underWine(c.args);
+    const PipeRun run = runUnderWine(c.args);
     EXPECT_EQ(run.status, ExitStatus::exitedWith(2)) << run.out << run.err;
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
@@ -61,7 +48,7 @@ TEST(WineVariant, CheckHoldsATableAgainstAFolderOfVariants) {
   const std::string table =
       (kSource / "tests" / "e2e" / "tables" / "program" / "space-in-row-five.csv").string();
   const PipeRun run =
-      underWine({"--check", "--variants", (kSource / "examples" / "variants").string(), table});
+      runUnderWine({"--check", "--variants", (kSource / "examples" / "variants").string(), table});
   EXPECT_EQ(run.status, ExitStatus::exitedWith(1)) << run.out << run.err;
   EXPECT_NE(run.out.find("; consistent; no variant: the file names none\r\n"), std::string::npos)
       << run.out;
