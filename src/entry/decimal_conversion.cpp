@@ -19,22 +19,44 @@ struct ExactDecimal {
   int pointPos = 0;
 };
 
-ExactDecimal exactDecimal(double magnitude) {
+ExactDecimal exactDecimalOf(double magnitude) {
   int binaryExponent = 0;
   const double fraction = std::frexp(magnitude, &binaryExponent);  // [0.5, 1)
   constexpr int kMantissaBits = std::numeric_limits<double>::digits;
-  BigNatural whole(static_cast<std::uint64_t>(std::ldexp(fraction, kMantissaBits)));
-  const int shift = binaryExponent - kMantissaBits;
+  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, kMantissaBits));
+  int shift = binaryExponent - kMantissaBits;
+  // The mantissa's trailing zero bits cost a multiplication by 5 each below.
+  while (shift < 0 && (mantissa & 1) == 0) {
+    mantissa >>= 1;
+    ++shift;
+  }
+  BigNatural whole(mantissa);
   ExactDecimal exact;
   if (shift >= 0) {
     whole.shiftLeft(shift);
     exact.digits = whole.decimalDigits();
     exact.pointPos = static_cast<int>(exact.digits.size());
   } else {
-    // m / 2^k has the digits of m * 5^k with the point k places from the right.
-    for (int i = 0; i < -shift; ++i) whole.multiplyBy(5);
+    // m / 2^k has the digits of m * 5^k with the point k places from the
+    // right; 5^13 is the largest power of 5 below 2^32.
+    constexpr std::uint32_t kFiveToThe13 = 1220703125;
+    int fives = -shift;
+    for (; fives >= 13; fives -= 13) whole.multiplyBy(kFiveToThe13);
+    for (; fives > 0; --fives) whole.multiplyBy(5);
     exact.digits = whole.decimalDigits();
     exact.pointPos = static_cast<int>(exact.digits.size()) + shift;
+  }
+  return exact;
+}
+
+// The shortest text of a value asks for its digits at several lengths in
+// a row: the last value's are kept.
+const ExactDecimal& exactDecimal(double magnitude) {
+  thread_local double last = -1;
+  thread_local ExactDecimal exact;
+  if (magnitude != last) {
+    exact = exactDecimalOf(magnitude);
+    last = magnitude;
   }
   return exact;
 }
@@ -57,7 +79,7 @@ bool incrementDigits(std::string& digits) {
 }
 
 ScientificDigits scientificDigits(double magnitude, int significant) {
-  const ExactDecimal exact = exactDecimal(magnitude);
+  const ExactDecimal& exact = exactDecimal(magnitude);
   const auto kept = static_cast<std::size_t>(significant);
   ScientificDigits result{exact.digits.substr(0, kept), exact.pointPos - 1};
   if (exact.digits.size() <= kept) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "messages/messages.h"
 #include "report/calculation_rebuild.h"
@@ -17,13 +18,10 @@
 namespace magcircuit {
 namespace {
 
-// A file is read whole, to rebuild its calculations and to check an HTML
-// report's cells against its table, up to this size; a larger table is
-// only checked as it streams (its lines then give no values, its student
-// and copies unknown), and the calculations it lists are bounded too, so a
-// hostile file cannot make the check take more memory.
+// An HTML report is read whole, to check its cells against its table, up
+// to this size; a table of values is checked as it streams, calculation by
+// calculation, so a hostile file cannot make the check take more memory.
 constexpr std::size_t kLargestFileReadWhole = std::size_t{16} << 20;
-constexpr std::size_t kMostStreamedCalculations = 100000;
 
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -43,9 +41,8 @@ std::optional<CsvTable> tableLines(const std::string& bytes, TableMetadata& meta
   return table;
 }
 
-std::vector<float> typedFluxesOf(const CsvTable& table) {
-  std::vector<float> fluxes;
-  for (const CsvLine& line : table.lines) {
+void addTypedFluxes(const std::vector<CsvLine>& lines, std::vector<float>& fluxes) {
+  for (const CsvLine& line : lines) {
     if (line.fields.size() <= csv::fluxColumn(3) ||
         line.fields[csv::kRowColumn] == kResultRowName) {
       continue;
@@ -56,7 +53,30 @@ std::vector<float> typedFluxesOf(const CsvTable& table) {
       }
     }
   }
-  return fluxes;
+}
+
+std::array<std::optional<float>, 6> inputsOf(const CsvLine& first) {
+  std::array<std::optional<float>, 6> inputs{};
+  for (std::size_t b = 0; b < inputs.size(); ++b) {
+    // A number beyond the float's range is what the check names.
+    const std::optional<float> input = csvNumber(fieldOf(first, csv::kFirstInputColumn + b));
+    if (input && std::isfinite(*input)) inputs[b] = input;
+  }
+  return inputs;
+}
+
+// What the lines of one calculation tell beside its check: its inputs, its
+// typed fluxes and, when it is consistent, the result rebuilt from it.
+void takeCalculation(CheckedFile& file, const CheckedCalculation& checked,
+                     const std::vector<CsvLine>& lines) {
+  file.inputs.push_back(lines.empty() ? std::array<std::optional<float>, 6>{}
+                                      : inputsOf(lines.front()));
+  std::optional<CalculationLog> rebuilt;
+  if (!checked.disagreement) rebuilt = rebuiltCalculation(lines);
+  file.results.push_back(rebuilt ? std::optional(calculationResult(*rebuilt)) : std::nullopt);
+  // Kept whole for the variants a class may be held against.
+  file.rebuilt.push_back(std::move(rebuilt));
+  addTypedFluxes(lines, file.typedFluxes);
 }
 
 }  // namespace
@@ -102,65 +122,69 @@ CheckedFile checkFileBytes(const std::string& path, const std::string& bytes) {
   }
   const std::optional<CsvTable> lines = tableLines(table, file.metadata);
   if (!lines) return file;
-  file.typedFluxes = typedFluxesOf(*lines);
   file.lines = calculationsOf(lines->lines);
-  const std::vector<std::vector<CsvLine>>& calculations = file.lines;
-  for (std::size_t k = 0; k < file.check.calculations.size(); ++k) {
-    const bool consistent = !file.check.calculations[k].disagreement;
-    file.rebuilt.push_back(
-        consistent && k < calculations.size() ? rebuiltCalculation(calculations[k]) : std::nullopt);
+  for (std::size_t k = 0; k < file.check.calculations.size() && k < file.lines.size(); ++k) {
+    takeCalculation(file, file.check.calculations[k], file.lines[k]);
   }
-  if (file.html) file.visibleMismatch = visibleMismatchIn(bytes, calculations, file.rebuilt);
+  if (file.html) file.visibleMismatch = visibleMismatchIn(bytes, file.lines, file.rebuilt);
   return file;
 }
 
-CheckedFile checkFile(const std::string& path) {
+namespace {
+
+// A table of values read and checked calculation by calculation: nothing
+// of it is kept but what each calculation's line and the summary tell.
+CheckedFile checkTableFile(const std::string& path) {
   CheckedFile file;
   file.path = path;
-  // The bytes are kept while the file is small enough to be read whole; a
-  // larger one is checked as it streams, calculation by calculation.
-  std::string bytes;
-  bool whole = true;
-  TableCheck streamed;
-  TableChecker checker([&streamed](const CheckedCalculation& c) {
-    if (streamed.calculations.size() < kMostStreamedCalculations) {
-      streamed.calculations.push_back(c);
-    }
+  TableChecker checker(
+      [&file](const CheckedCalculation& c) { file.check.calculations.push_back(c); });
+  checker.keepLines([&file](const CheckedCalculation& c, std::vector<CsvLine>& lines) {
+    takeCalculation(file, c, lines);
   });
-  bool checking = true;
+  const std::optional<std::string> unread =
+      readRegularFile(path, [&](std::string_view piece) { return checker.feed(piece); });
+  if (unread) {
+    file.refusal = fillTwo(tr("cannot read '%s': %s"), nameInQuotes(path), *unread);
+    return file;
+  }
+  checker.finish();
+  file.check.failure = checker.failure();
+  if (file.check.failure) {
+    file.check.calculations.clear();
+    file.refusal = notATable(path, readFailureText(*file.check.failure));
+    return file;
+  }
+  std::vector<CsvLine> block = checker.metadataLines();
+  file.metadata = takeMetadata(block).value_or(TableMetadata{});
+  return file;
+}
+
+}  // namespace
+
+CheckedFile checkFile(const std::string& path) {
+  if (!namesAnHtmlReport(path)) return checkTableFile(path);
+  // An HTML report is read whole, to check its cells against its table.
+  CheckedFile file;
+  file.path = path;
+  file.html = true;
+  std::string bytes;
+  bool tooLarge = false;
   const std::optional<std::string> unread = readRegularFile(path, [&](std::string_view piece) {
-    if (whole && bytes.size() + piece.size() > kLargestFileReadWhole) {
-      whole = false;
-      std::string().swap(bytes);
-    }
-    if (whole) bytes.append(piece);
-    checking = checking && checker.feed(piece);
-    return whole || checking;
+    tooLarge = bytes.size() + piece.size() > kLargestFileReadWhole;
+    if (!tooLarge) bytes.append(piece);
+    return !tooLarge;
   });
   if (unread) {
     file.refusal = fillTwo(tr("cannot read '%s': %s"), nameInQuotes(path), *unread);
     return file;
   }
-  if (whole) return checkFileBytes(path, bytes);
-  file.html = namesAnHtmlReport(path);
-  if (file.html) {
+  if (tooLarge) {
     file.refusal = notATable(path, fill(tr("it is larger than %s MiB, more than any report holds"),
                                         std::to_string(kLargestFileReadWhole >> 20)));
     return file;
   }
-  checker.finish();
-  streamed.failure = checker.failure();
-  if (streamed.failure) {
-    file.refusal = notATable(path, readFailureText(*streamed.failure));
-    return file;
-  }
-  file.check = std::move(streamed);
-  // One beyond those listed that is not consistent must still tell.
-  if (!checker.consistent() && file.check.consistent()) {
-    file.refusal = notATable(path, fill(tr("it holds more than %s calculations"),
-                                        std::to_string(kMostStreamedCalculations)));
-  }
-  return file;
+  return checkFileBytes(path, bytes);
 }
 
 }  // namespace magcircuit

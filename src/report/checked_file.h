@@ -5,11 +5,13 @@
 // checked against the program's arithmetic and, for an HTML report, its
 // visible tables and statements against that table; its calculations are
 // rebuilt for the lines that tell what they found.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/run_log.h"
+#include "report/calculation_result.h"
 #include "report/csv_table.h"
 #include "report/html_table_of_values.h"
 #include "report/table_check.h"
@@ -31,8 +33,13 @@ struct CheckedFile {
   // For an HTML report: the first visible cell or statement that is not
   // what its table of values gives.
   std::optional<VisibleMismatch> visibleMismatch;
-  // The table's lines, calculation by calculation.
+  // The table's lines, calculation by calculation: an HTML report's alone
+  // (a CSV is read calculation by calculation and keeps none).
   std::vector<std::vector<CsvLine>> lines;
+  // Calculation by calculation: the inputs on its first line (none where
+  // a text is no number), and the result of the calculation rebuilt.
+  std::vector<std::array<std::optional<float>, 6>> inputs;
+  std::vector<std::optional<CalculationResult>> results;
   // Every flux typed into a table row, in order (the result rows, which
   // repeat them, left out).
   std::vector<float> typedFluxes;

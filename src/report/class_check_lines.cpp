@@ -61,19 +61,10 @@ std::vector<CalculationFacts> factsOf(const CheckedFile& file, const ClassVarian
     facts.file = file.path;
     facts.student = file.metadata.student;
     facts.number = checked.number;
-    if (k < file.lines.size()) {
-      const CsvLine& first = file.lines[k].front();
-      for (std::size_t b = 0; b < facts.inputs.size(); ++b) {
-        // A number beyond the float's range is what the check names.
-        const std::optional<float> input = csvNumber(fieldOf(first, csv::kFirstInputColumn + b));
-        if (input && std::isfinite(*input)) facts.inputs[b] = input;
-      }
-    }
+    if (k < file.inputs.size()) facts.inputs = file.inputs[k];
     facts.howItWent = howItWent(checked);
     facts.notes = typedInResultRow(checked);
-    if (k < file.rebuilt.size() && file.rebuilt[k]) {
-      facts.result = calculationResult(*file.rebuilt[k]);
-    }
+    if (k < file.results.size()) facts.result = file.results[k];
     facts.consistent = !checked.disagreement;
     if (checked.disagreement) facts.disagreement = disagreementText(*checked.disagreement);
     if (facts.consistent && file.visibleMismatch && file.visibleMismatch->calculation == k) {

@@ -593,7 +593,10 @@ class TableChecker::Impl {
     std::optional<ReadFailure> f = decode(raw);
     // The block under the table says whose work it is; it is checked by
     // nothing.
-    if (!f && isMetadataLine(raw.fields)) return true;
+    if (!f && isMetadataLine(raw.fields)) {
+      if (linesTaker_ && metadata_.size() < kMostKeptLines) metadata_.push_back(raw);
+      return true;
+    }
     if (!f) {
       line.fields = std::move(raw.fields);
       f = readFields(line);
@@ -614,11 +617,16 @@ class TableChecker::Impl {
       if (!sameCalculation) answer();
     }
     if (!sameCalculation) begin(line);
+    // A calculation's lines for the taker: a consistent one has at most a
+    // table's rows and the lines after them.
+    if (linesTaker_ && lines_.size() < kMostKeptLines)
+      lines_.push_back(CsvLine{line.line, line.fields});
     pending_ = std::move(line);
     return true;
   }
 
   void begin(const TableLine& first) {
+    lines_.clear();
     current_ = CheckedCalculation{};
     current_.number = first.fields[kCalculationColumn];
     current_.state = first.fields[kStateColumn];
@@ -657,8 +665,16 @@ class TableChecker::Impl {
   void answer() {
     if (current_.disagreement) allConsistent_ = false;
     take_(current_);
+    if (linesTaker_) linesTaker_(current_, lines_);
   }
 
+ public:
+  LinesTaker linesTaker_;
+  std::vector<CsvLine> metadata_;
+
+ private:
+  static constexpr std::size_t kMostKeptLines = 32;
+  std::vector<CsvLine> lines_;
   CalculationTaker take_;
   CsvSplitter splitter_;
   std::optional<ReadFailure> failure_;
@@ -673,6 +689,12 @@ class TableChecker::Impl {
 TableChecker::TableChecker(CalculationTaker take)
     : impl_(std::make_unique<Impl>(std::move(take))) {}
 TableChecker::~TableChecker() = default;
+void TableChecker::keepLines(LinesTaker take) {
+  impl_->linesTaker_ = std::move(take);
+}
+const std::vector<CsvLine>& TableChecker::metadataLines() const {
+  return impl_->metadata_;
+}
 bool TableChecker::feed(std::string_view bytes) {
   return impl_->feed(bytes);
 }

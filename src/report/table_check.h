@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "report/csv_reading.h"
+
 namespace magcircuit {
 
 // Why a line does not follow from the lines before it.
@@ -107,6 +109,13 @@ class TableChecker {
   ~TableChecker();
   TableChecker(const TableChecker&) = delete;
   TableChecker& operator=(const TableChecker&) = delete;
+
+  // Hands each calculation's lines too, as read (its first 32 at most: a
+  // consistent one has fewer), right after the calculation itself; and
+  // keeps the block of lines under the table for metadataLines().
+  using LinesTaker = std::function<void(const CheckedCalculation&, std::vector<CsvLine>&)>;
+  void keepLines(LinesTaker take);
+  const std::vector<CsvLine>& metadataLines() const;
 
   // False once the file is found not to be a table of values.
   bool feed(std::string_view bytes);
