@@ -8,8 +8,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v soffice >/dev/null; then
-  echo "e2e.class_copy needs LibreOffice Calc, the optional Debian package" \
-    "libreoffice-calc (scripts/install-deps.sh spreadsheet): not run" >&2
+  echo "e2e.class_copy needs the package libreoffice-calc (LibreOffice Calc, optional:" \
+    "scripts/install-deps.sh spreadsheet): not run" >&2
   exit 77
 fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/magcircuit-class-copy.XXXXXX")
