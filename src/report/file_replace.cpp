@@ -17,20 +17,30 @@ namespace {
 // UTF-16 units (never fewer than the bytes of UTF-8) on Windows.
 constexpr std::size_t kLongestName = 255;
 constexpr std::string_view kMark = ".magcircuit-";
+// An earlier version that could not take its name back: no hidden name and
+// no temporary's, so that no later start removes it as a stale temporary.
+constexpr std::string_view kEarlierMark = ".magcircuit-earlier-";
 
 std::atomic<int> gRenamesBeforeFault{0};
 std::atomic<int> gFaultError{0};
+std::atomic<int> gFailingRenames{0};
 
 }  // namespace
 
-void failRenameForTesting(int n, int error) {
+void failRenameForTesting(int n, int error, int times) {
   gFaultError = error;
+  gFailingRenames = times;
   gRenamesBeforeFault = n;
 }
 
 int injectedRenameFault() {
   if (gRenamesBeforeFault.load() <= 0) return 0;
-  return --gRenamesBeforeFault == 0 ? gFaultError.load() : 0;
+  if (gRenamesBeforeFault > 1) {
+    --gRenamesBeforeFault;
+    return 0;
+  }
+  if (--gFailingRenames <= 0) gRenamesBeforeFault = 0;
+  return gFaultError.load();
 }
 
 bool isTemporaryNameOf(std::string_view name, const std::string& leaf) {
@@ -69,17 +79,33 @@ std::string systemReason(int error) {
   return std::generic_category().message(error);
 }
 
-std::string temporaryNameFor(const std::string& target, std::string_view unique) {
+namespace {
+
+// `lead` NAME `mark` `unique` in the folder of `target`, NAME cut (at a
+// character's start) where the whole would pass the longest name a folder
+// takes.
+std::string nameBeside(const std::string& target, std::string_view lead, std::string_view mark,
+                       std::string_view unique) {
   const std::size_t slash = target.find_last_of(kPathSeparators);
   const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::size_t room = kLongestName - 1 - kMark.size() - unique.size();
+  const std::size_t room = kLongestName - lead.size() - mark.size() - unique.size();
   if (name.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     name.resize(cut);
   }
-  return folder + "." + name + std::string(kMark) + std::string(unique);
+  return folder + std::string(lead) + name + std::string(mark) + std::string(unique);
+}
+
+}  // namespace
+
+std::string temporaryNameFor(const std::string& target, std::string_view unique) {
+  return nameBeside(target, ".", kMark, unique);
+}
+
+std::string earlierVersionNameFor(const std::string& target, std::string_view unique) {
+  return nameBeside(target, "", kEarlierMark, unique);
 }
 
 NewVersion::NewVersion(NewVersion&& other) noexcept

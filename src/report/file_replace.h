@@ -67,9 +67,16 @@ class ReplacedFile {
   ReplacedFile& operator=(ReplacedFile&& other) noexcept;
   ~ReplacedFile() { drop(); }
 
+  // Why an old file could not take its name again, and where it stays.
+  struct NotPutBack {
+    std::string reason;
+    std::string keptAt;
+  };
   // The old file takes its name again, in place of the new version, which
-  // is gone: the same file, with its contents, mode and times.
-  std::optional<std::string> putBack();
+  // is gone: the same file, with its contents, mode and times. Where it
+  // cannot, it is moved to earlierVersionNameFor() beside it (or, failing
+  // that too, stays where it was kept), never to be removed by the program.
+  std::optional<NotPutBack> putBack();
   // Removes the old file; the new version stays.
   void drop();
 
@@ -97,8 +104,9 @@ std::optional<std::string> whyNotReplaceable(const std::string& path);
 void removeStaleTemporariesOf(const std::string& target);
 
 // For tests: the `n`-th rename from now on (1 the next) fails with the
-// system's error `error`, and only that one; 0 stops the failing.
-void failRenameForTesting(int n, int error);
+// system's error `error`, and the `times` - 1 after it too; 0 stops the
+// failing.
+void failRenameForTesting(int n, int error, int times = 1);
 
 // Makes the renames into `path`'s folder last a power cut: on Unix the
 // folder itself is flushed; Windows writes its renames through.
@@ -111,6 +119,10 @@ std::string temporaryNameFor(const std::string& target, std::string_view unique)
 
 // Removes a file the program made itself.
 void removeFile(const std::string& path);
+
+// The name an earlier version stays under when it cannot be put back:
+// "NAME.magcircuit-earlier-" and `unique`, beside `target`.
+std::string earlierVersionNameFor(const std::string& target, std::string_view unique);
 
 // Writes one file whole (a new version, put in place, the folder flushed).
 std::optional<std::string> replaceFile(const std::string& path, std::string_view contents,

@@ -132,11 +132,10 @@ std::optional<std::string> ReportFiles::putAllInPlace(
   std::vector<ReplacedFile> replaced(files_.size());
   const auto undone = [&](std::string refusal) {
     for (std::size_t k = replaced.size(); k-- > 0;) {
-      const std::string kept = replaced[k].keptPath();
-      if (auto reason = replaced[k].putBack()) {
+      if (auto failure = replaced[k].putBack()) {
         refusal += "; " + fillTwo(tr("its earlier version could not be put back (%s) and is "
                                      "kept as %s"),
-                                  *reason, shownName(kept));
+                                  failure->reason, shownName(failure->keptAt));
       }
     }
     for (const std::string& path : made) removeFile(path);

@@ -407,7 +407,7 @@ void putOld(const std::string& file, const std::string& text, mode_t mode) {
 
 class FailingRenames {
  public:
-  explicit FailingRenames(int n) { failRenameForTesting(n, EBUSY); }
+  explicit FailingRenames(int n, int times = 1) { failRenameForTesting(n, EBUSY, times); }
   ~FailingRenames() { failRenameForTesting(0, 0); }
 };
 
@@ -455,6 +455,37 @@ TEST_F(ScratchFolder, ARenameThatFailsAtAnyStepLeavesEveryFileExactlyAsItWas) {
   EXPECT_EQ(modeOf(path("private.csv")), 0600u);
   EXPECT_EQ(names(), (std::vector<std::string>{"new.txt", "old.txt", "private.csv", "sub"}));
   EXPECT_EQ(names(folder / "sub"), (std::vector<std::string>{"new.txt", "old.html"}));
+}
+
+// Where even the putting back fails, the earlier version is kept under a
+// name of its own, said in the refusal, and no later start removes it as a
+// stale temporary.
+TEST_F(ScratchFolder, AnEarlierVersionThatCannotBePutBackIsKeptForGood) {
+  putOld(path("old.txt"), "the work of an earlier run\n", 0640);
+  putOld(path("private.csv"), "kept for the owner alone\n", 0600);
+  const auto start = [&] {
+    ReportFiles files;
+    files.add(path("old.txt"), kSize);
+    files.add(path("private.csv"), kSize);
+    return files.create(RunLog{});
+  };
+  std::optional<std::string> refusal;
+  {
+    // The second file's rename fails, then the first one's way back.
+    const FailingRenames failing(2, 2);
+    refusal = start();
+  }
+  ASSERT_TRUE(refusal);
+  std::vector<std::string> earlier;
+  for (const std::string& name : names()) {
+    if (name.starts_with("old.txt.magcircuit-earlier-")) earlier.push_back(name);
+  }
+  ASSERT_EQ(earlier.size(), 1u) << *refusal;
+  EXPECT_NE(refusal->find(earlier.front()), std::string::npos) << *refusal;
+  EXPECT_EQ(contentsOf(path(earlier.front())), "the work of an earlier run\n");
+  EXPECT_EQ(contentsOf(path("private.csv")), "kept for the owner alone\n");
+  ASSERT_EQ(start(), std::nullopt);
+  EXPECT_EQ(contentsOf(path(earlier.front())), "the work of an earlier run\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -188,15 +188,18 @@ void ReplacedFile::release() {
   closeIfOpen(folder_);
 }
 
-std::optional<std::string> ReplacedFile::putBack() {
+std::optional<ReplacedFile::NotPutBack> ReplacedFile::putBack() {
   if (kept_.empty()) return std::nullopt;
   if (renameIn(folder_, leafOf(kept_), leafOf(target_)) != 0) {
-    // The old file stays under the temporary name, for the user to find.
-    const int error = errno;
-    forgetTemporary(std::exchange(noted_, -1));
-    kept_.clear();
-    closeIfOpen(folder_);
-    return systemReason(error);
+    NotPutBack failure{systemReason(errno), kept_};
+    const std::string earlier = earlierVersionNameFor(leafOf(target_), uniqueLetters());
+    int moved = renameIn(folder_, leafOf(kept_), earlier, kRenameNoReplace);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+      moved = renameIn(folder_, leafOf(kept_), earlier);
+    }
+    if (moved == 0) failure.keptAt = besideTarget(target_, earlier);
+    release();
+    return failure;
   }
   release();
   return std::nullopt;

@@ -113,13 +113,14 @@ void ReplacedFile::release() {
   kept_.clear();
 }
 
-std::optional<std::string> ReplacedFile::putBack() {
+std::optional<ReplacedFile::NotPutBack> ReplacedFile::putBack() {
   if (kept_.empty()) return std::nullopt;
   if (!moveFile(kept_, target_, MOVEFILE_REPLACE_EXISTING)) {
-    // The old file stays under the temporary name, for the user to find.
-    const DWORD error = ::GetLastError();
+    NotPutBack failure{reason(::GetLastError()), kept_};
+    const std::string earlier = earlierVersionNameFor(target_, uniqueLetters());
+    if (moveFile(kept_, earlier, 0)) failure.keptAt = earlier;
     release();
-    return reason(error);
+    return failure;
   }
   release();
   return std::nullopt;
