@@ -9,16 +9,12 @@
 #include "messages/messages.h"
 #include "report/regular_file.h"
 #include "report/shown_name.h"
+#include "report/utf8_paths.h"
 
 namespace magcircuit {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string nameOf(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 std::string refusedFile(const std::string& path, const std::string& reason) {
   return shownText(fillTwo(tr("cannot read the variant '%s': %s"), path, reason));
@@ -52,10 +48,10 @@ std::variant<Variant, std::string> loadVariant(const std::string& path) {
 std::variant<std::vector<Variant>, std::string> loadVariantFolder(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
-  const fs::path base(std::u8string(folder.begin(), folder.end()));
-  for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = nameOf(it->path().filename());
-    if (namesAVariantFile(name)) names.push_back(nameOf(it->path()));
+  for (fs::directory_iterator it(pathOfName(folder), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = nameOfPath(it->path().filename());
+    if (namesAVariantFile(name)) names.push_back(nameOfPath(it->path()));
   }
   if (error) return refusedFile(folder, error.message());
   if (names.empty()) {
