@@ -2,6 +2,7 @@
 #include "circuit/cell_texts.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -52,6 +53,10 @@ std::string rowNumberText(int n) {
 
 std::string shownVoltageText(float voltage) {
   return ladderText(voltage, kShownVoltage);
+}
+
+double shownVoltageValue(float voltage) {
+  return std::strtod(shownVoltageText(voltage).c_str(), nullptr);
 }
 
 std::string resultVoltageText(float voltage) {

@@ -13,6 +13,8 @@ std::string rowNumberText(int n);
 // A voltage shown for the student to read the flux: three decimals below 10,
 // a whole number from 10 on.
 std::string shownVoltageText(float voltage);
+// The same as the number a student reads there.
+double shownVoltageValue(float voltage);
 // A voltage of the result row: as many decimals as its size leaves room for.
 std::string resultVoltageText(float voltage);
 // A flux of the result row, given in webers and shown x 1000.

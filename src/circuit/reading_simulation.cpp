@@ -27,11 +27,6 @@ float typedFlux(const BranchCircuit& branch, double um) {
   return *typed;
 }
 
-// The voltage as the table shows it, which is where the student reads.
-double shownVoltage(float voltage) {
-  return std::strtod(shownVoltageText(voltage).c_str(), nullptr);
-}
-
 void takeFlux(CalcState& c, int i, float typed) {
   c.Flux[i] = fluxFromTyped(typed);
   if (c.BranchVoltage[i] == 0) return;
@@ -64,7 +59,7 @@ void fillRow(CalcState& c, const std::array<BranchCircuit, 3>& branches,
   c.SumConductance = 0;
   for (int i = 1; i <= 3; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    typedValues.push_back(typedFlux(branches[k], shownVoltage(c.BranchVoltage[i])));
+    typedValues.push_back(typedFlux(branches[k], shownVoltageValue(c.BranchVoltage[i])));
     takeFlux(c, i, typedValues.back());
     accumulateBranch(c, i);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "circuit/cell_texts.h"
 #include "report/calculation_result.h"
 #include "report/number_texts.h"
 
@@ -44,17 +45,24 @@ void checkReading(const Variant& variant, int row, int branchNumber, float volta
   out.offCurve.push_back({row, branchNumber, voltage, flux, curveFlux, percent});
 }
 
+// Where the student read: row 1's voltages as typed, a later row's as its
+// cell shows them (a whole number from 10 A on), not the value behind it.
+float readAt(int row, float voltage) {
+  return row == 1 ? voltage : static_cast<float>(shownVoltageValue(voltage));
+}
+
 void checkReadings(const Variant& variant, const CalculationLog& calculation,
                    VariantAssessment& out) {
   for (const TableRowValues& row : calculation.rows) {
     for (int i = 1; i <= 3; ++i) {
       const BranchRowValues& values = row.branches[static_cast<std::size_t>(i)];
-      checkReading(variant, row.number, i, values.voltage, values.flux, out);
+      checkReading(variant, row.number, i, readAt(row.number, values.voltage), values.flux, out);
     }
   }
   const int unfinishedRow = static_cast<int>(calculation.rows.size()) + 1;
   for (const TypedFlux& typed : calculation.unfinishedRow) {
-    checkReading(variant, unfinishedRow, typed.branch, typed.voltage, typed.flux, out);
+    checkReading(variant, unfinishedRow, typed.branch, readAt(unfinishedRow, typed.voltage),
+                 typed.flux, out);
   }
 }
 

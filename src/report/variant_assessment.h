@@ -34,7 +34,7 @@ struct InputMismatch {
 struct OffCurveReading {
   int row = 0;                   // the table row, 1..8
   int branch = 0;                // 1..3
-  float voltage = 0;             // Um the row showed (typed in row 1), A
+  float voltage = 0;             // Um as the row's cell showed it (typed in row 1), A
   float flux = 0;                // as typed, mWb
   double curveFlux = 0;          // the characteristic's at that Um, mWb
   double differencePercent = 0;  // (flux - curveFlux) / curveFlux: below 0 when read too small

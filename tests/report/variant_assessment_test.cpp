@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "circuit/cell_texts.h"
 #include "circuit/reading_simulation.h"
 #include "entry/field_fit.h"
 #include "report/handed_variant.h"
@@ -97,6 +98,38 @@ TEST(VariantAssessment, AnInputTypedOtherwiseIsNamedWithTheVariantsValue) {
   EXPECT_EQ(assessment.inputs.front().expected, 500);
   const std::vector<std::string> lines = assessmentStatements(variant, assessment);
   EXPECT_EQ(lines[1], "ветвь 2: IW = 510 А, по варианту 500 А");
+}
+
+// A later row's Um shows as a whole number from 10 A on: a flux read at the
+// Um the cell shows is on the curve, though the curve's flux at the value
+// behind the cell differs by more than the tolerance on a steep part.
+TEST(VariantAssessment, AReadingAtTheUmTheCellShowsIsOnTheCurve) {
+  const std::string branch =
+      "[[branch]]\niw = 100\nrm0 = 100000\n"
+      "curve = [[0, 0], [20, 0.2], [40, 0.25]]\n";
+  const Variant variant =
+      std::get<Variant>(readVariant("id = \"steep\"\ntitle = \"x\"\n" + branch + branch + branch));
+  constexpr float kBehind = 10.49f;
+  ASSERT_EQ(shownVoltageValue(kBehind), 10);
+  const BranchCircuit& steel = variant.branches[0];
+  ASSERT_GT(std::fabs(steel.steel.flux(kBehind) - steel.steel.flux(10)),
+            0.02 * steel.steel.flux(10) + 0.001);
+  CalculationLog calculation;
+  for (int n = 1; n <= 2; ++n) {
+    TableRowValues row;
+    row.number = n;
+    const float voltage = n == 1 ? 5 : kBehind;
+    for (std::size_t i = 1; i <= 3; ++i) {
+      row.branches[i].voltage = voltage;
+      row.branches[i].flux = nearestFieldValue(steel.steel.flux(n == 1 ? 5.0 : 10.0)).value();
+    }
+    calculation.rows.push_back(row);
+  }
+  calculation.mmf = {0, 100, 100, 100};
+  calculation.gap = {0, 1, 1, 1};
+  const VariantAssessment assessment = assessCalculation(variant, calculation);
+  EXPECT_TRUE(assessment.inputs.empty());
+  EXPECT_TRUE(assessment.offCurve.empty()) << assessment.offCurve.front().differencePercent;
 }
 
 // The answer: a final flux moved by more than 5 % of the largest true one
