@@ -178,6 +178,14 @@ var magcircuitPage = (function () {
     return UTF8ToString(_magcircuit_charts(rows.length));
   }
 
+  // The end page's files made anew with who did the work ("" for no one);
+  // false when the program refuses the name.
+  function nameStudent(name) {
+    if (!programReady()) return false;
+    stringToUTF8(name, _magcircuit_student_field(), 1024);
+    return _magcircuit_student() !== 0;
+  }
+
   // A view of the cells last shown, for the page's tests: code page 866
   // character and attribute of (row, col), both from 1.
   function cell(row, col) {
@@ -194,6 +202,7 @@ var magcircuitPage = (function () {
 
   return {
     showFrame: showFrame, nextEvent: nextEvent, tone: tone, endOfRun: endOfRun, chartsFor: chartsFor,
+    nameStudent: nameStudent,
     describe: pageText.describe, sendKey: sendKey, relayout: relayout,
     cell: cell, rowText: rowText, tones: tones, stats: stats, layout: pageFit.layout,
     idle: function () { return wake !== null; },

@@ -40,6 +40,12 @@ var pageWork = (function () {
   var downloadList = document.getElementById("downloads");
   var actionList = document.getElementById("actions");
   var notes = document.getElementById("page-notes");
+  var studentLine = document.getElementById("student-line");
+  var studentInput = document.getElementById("student");
+  var studentError = document.getElementById("student-error");
+  var BAD_STUDENT = "Имя и группа: от 1 до 100 знаков без управляющих символов, например " +
+                    "«Иванов И. И., ЭЭ-21». Пока поле не исправлено или не очищено, " +
+                    "файлы не сохраняются.";
 
   var runKey = newRunKey();
   var pending = null;       // the work the program sent last, as it is kept
@@ -49,6 +55,7 @@ var pageWork = (function () {
   var offeredKey = "";      // the kept run the panel offers
   var liveElsewhere = {};   // kept runs another tab is working on
   var noted = {};           // the lines already on the page
+  var namedStudent = "";    // the name the end page's files were made with
 
   function newRunKey() {
     return PREFIX + Date.now() + "." + Math.random().toString(36).slice(2, 10);
@@ -288,6 +295,43 @@ var pageWork = (function () {
     };
   }
 
+  function fileNamed(work, name) {
+    return work.files.filter(function (file) { return file.name === name; })[0];
+  }
+
+  function showRecord(text) {
+    var parts = withStatementsApart(text);
+    statements.textContent = parts.statements;
+    statements.hidden = parts.statements === "";
+    record.textContent = parts.record;
+  }
+
+  // The end page's files made anew with the name in the field, as the
+  // program names a student (an empty field names no one). A name the
+  // program refuses is said beside the field, and the files stay as they
+  // were; false then, so that nothing is saved under a name the field
+  // does not hold.
+  function nameStudent() {
+    var name = studentInput.value;
+    if (name !== namedStudent || !studentError.hidden) {
+      if (!magcircuitPage.nameStudent(name)) {
+        studentError.textContent = BAD_STUDENT;
+        studentError.hidden = false;
+        studentInput.setAttribute("aria-invalid", "true");
+        magcircuitPage.relayout();
+        return false;
+      }
+      namedStudent = name;
+      showRecord(current().shown);
+    }
+    studentError.hidden = true;
+    studentInput.removeAttribute("aria-invalid");
+    return true;
+  }
+  // As the name is typed, so that the record above moves before a save
+  // button is pressed, never under the press.
+  studentInput.addEventListener("input", nameStudent);
+
   function closePanel() {
     panel.hidden = true;
     panelKind = "";
@@ -303,16 +347,18 @@ var pageWork = (function () {
     offeredKey = kind === "offer" ? key : "";
     title.textContent = heading;
     title.hidden = heading === "";
-    var parts = withStatementsApart(work.shown);
-    statements.textContent = parts.statements;
-    statements.hidden = parts.statements === "";
-    record.textContent = parts.record;
+    showRecord(work.shown);
     charts.innerHTML = chartMarkup;
+    studentLine.hidden = kind !== "end";
     downloadList.replaceChildren();
     work.files.forEach(function (file) {
       var extension = file.name.split(".").pop();
       downloadList.appendChild(button("save-" + extension, file.label, function () {
-        save(file);
+        if (kind === "end" && !nameStudent()) {
+          studentInput.focus();
+          return;
+        }
+        save(fileNamed(kind === "end" ? current() : work, file.name));
         forget(key);
       }));
     });
@@ -335,6 +381,7 @@ var pageWork = (function () {
     inProgress = false;
     var key = runKey;
     var work = current();
+    namedStudent = "";
     return new Promise(function (resolve) {
       showPanel("end", "", work, pendingCharts, key, [["again", "Начать заново", function () {
         runKey = newRunKey();
@@ -342,6 +389,10 @@ var pageWork = (function () {
         pendingCharts = "";
         resolve();
       }]]);
+      // The name typed at the end of the run before goes on this run's
+      // files, once the program waits for the end page (not from inside
+      // its call here).
+      if (studentInput.value !== "") Promise.resolve().then(nameStudent);
     });
   }
 

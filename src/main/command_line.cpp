@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "main/student_name.h"
 #include "messages/messages.h"
 #include "report/class_check.h"
 #include "report/text_encoding.h"
@@ -46,24 +47,9 @@ std::optional<std::string> takePath(std::string_view option, std::string_view va
   return std::nullopt;
 }
 
-// Whether `text` holds a control character: C0, DEL or, in UTF-8, C1.
-bool holdsControl(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) return true;
-    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// A name of at most 100 characters, in UTF-8 and without control
-// characters, which would act on the terminal the record is left on.
+// A name by the one rule of names (student_name.h).
 std::optional<std::string> takeStudent(std::string_view value, CommandLine& line) {
-  std::size_t characters = 0;
-  for (char c : value) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  if (value.empty() || !isUtf8(value) || holdsControl(value) || characters > 100) {
+  if (!isStudentName(value)) {
     return tr(
         "--student needs a name of 1 to 100 characters without control characters, "
         "such as --student \"Ivanov I. I., EE-21\"");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "main/program_end.h"
+#include "main/student_name.h"
 #include "main/web_spoken.h"
 #include "report/html_report.h"
 #include "report/report_format.h"
@@ -21,11 +22,10 @@ using namespace magcircuit;
 
 namespace {
 
-// Runs the program once and returns the text its end page shows.
-std::string runOnce(Program& program) {
+// Runs the program once; what it leaves is the text its end page shows.
+Outcome runOnce(Program& program) {
   // A page is never stopped from outside: its terminal throws no end.
-  const Outcome outcome = runForOutcome(program, [](const TerminalEnd&) { return Outcome{}; });
-  return outcome.out + outcome.err;
+  return runForOutcome(program, [](const TerminalEnd&) { return Outcome{}; });
 }
 
 // The files of the run's work, in the order the page offers them. The
@@ -100,6 +100,13 @@ void keepWork(WebTerminal& terminal, const RunLog& log) {
                     calculationInProgress(log));
 }
 
+// The end page's work: the text the run left, the end record made anew from
+// the log (so that it names the student once one is given) where it was one.
+WebTerminal::Work endWork(const RunLog& log, const Outcome& outcome, bool leftEndRecord) {
+  const std::string shown = (leftEndRecord ? endRecord(log) : outcome.out) + outcome.err;
+  return {shown, downloads(log, shown), chartsOnScreen(log), chartValues(log)};
+}
+
 }  // namespace
 
 int main() {
@@ -115,9 +122,19 @@ int main() {
       return CellBox{top->Row, top->Col, top->Height, top->Width};
     });
     terminal.setSpeaker([&p] { return spokenState(p); });
-    const std::string shown = runOnce(p);
+    const Outcome outcome = runOnce(p);
+    const bool leftEndRecord = outcome.out == endRecord(p.log);
     terminal.setTopWindow(nullptr);
     terminal.setSpeaker(nullptr);
-    terminal.endOfRun({shown, downloads(p.log, shown), chartsOnScreen(p.log), chartValues(p.log)});
+    // Who did the work is typed on the end page, where the page has its
+    // files made anew with the name, by the rule of --student.
+    terminal.setStudentNamed(
+        [&p, &outcome, leftEndRecord](const std::string& name) -> std::optional<WebTerminal::Work> {
+          if (!name.empty() && !isStudentName(name)) return std::nullopt;
+          p.log.student = name;
+          return endWork(p.log, outcome, leftEndRecord);
+        });
+    terminal.endOfRun(endWork(p.log, outcome, leftEndRecord));
+    terminal.setStudentNamed(nullptr);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -69,6 +70,10 @@ char codeField[kKeyFieldSize];
 // The kept numbers of the charts the page has drawn again (magcircuit_charts).
 float chartField[WebTerminal::kChartValuesPerRow * WebTerminal::kChartRowsAtMost];
 std::string chartMarkup;
+// The name the page's end page field holds (magcircuit_student): a longer
+// value is cut by the page, and what is left is still too long a name.
+constexpr int kStudentFieldSize = 1024;
+char studentField[kStudentFieldSize];
 constexpr char kTextSeparator = '\x1f';
 
 std::chrono::duration<double> secondsUntil(ToneQueue::TimePoint when, ToneQueue::TimePoint now) {
@@ -163,6 +168,13 @@ void WebTerminal::endOfRun(const Work& work) {
   painted_ = false;
 }
 
+bool WebTerminal::nameStudent(const std::string& name) {
+  const std::optional<Work> work = studentNamed_ ? studentNamed_(name) : std::nullopt;
+  if (!work) return false;
+  sendWork(*work);
+  return true;
+}
+
 }  // namespace magcircuit
 
 using magcircuit::page;
@@ -201,6 +213,18 @@ EMSCRIPTEN_KEEPALIVE const char* magcircuit_charts(int rows) {
         page->chartsFromValues({values, values + rows * WebTerminal::kChartValuesPerRow});
   }
   return magcircuit::chartMarkup.c_str();
+}
+
+// The end page's field of who did the work, written by the page before it
+// calls magcircuit_student: 1 when the files were made anew with it (an
+// empty field names no one), 0 when the name is refused.
+EMSCRIPTEN_KEEPALIVE char* magcircuit_student_field() {
+  return magcircuit::studentField;
+}
+EMSCRIPTEN_KEEPALIVE int magcircuit_student() {
+  using magcircuit::studentField;
+  const std::string name(studentField, strnlen(studentField, sizeof studentField));
+  return page && page->nameStudent(name) ? 1 : 0;
 }
 
 // A left-button press on the cell at row, col (from 1).

@@ -65,6 +65,13 @@ class WebTerminal final : public Terminal {
   void keepWork(const Work& work, bool inProgress);
   // Shows the end page with the work and waits until the user starts again.
   void endOfRun(const Work& work);
+  // The work again with the name typed on the end page as who did it ("" for
+  // none), or nothing for a name that is refused.
+  using StudentNamed = std::function<std::optional<Work>(const std::string& name)>;
+  void setStudentNamed(StudentNamed named) { studentNamed_ = std::move(named); }
+  // From the page's field: the end page's files made anew with the name;
+  // false, and the files as they were, when the name is refused.
+  bool nameStudent(const std::string& name);
 
   // The box of the window that lies on top of the screen, if one is open:
   // its text is the page's text of the screen then.
@@ -104,6 +111,7 @@ class WebTerminal final : public Terminal {
   TopWindow topWindow_;
   Speaker speaker_;
   ChartsFromValues chartsFromValues_;
+  StudentNamed studentNamed_;
 };
 
 }  // namespace magcircuit
