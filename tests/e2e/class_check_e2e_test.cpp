@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "e2e/harness/scratch_folder.h"
@@ -267,7 +268,10 @@ std::optional<fs::path> spreadsheetProgram() {
   std::istringstream folders(path != nullptr ? path : "");
   for (std::string folder; std::getline(folders, folder, ':');) {
     const fs::path soffice = fs::path(folder) / "soffice";
-    if (!folder.empty() && fs::exists(soffice)) return soffice;
+    // A folder of the path the user may not look into (root's, for a test
+    // run as another user) holds nothing for it.
+    std::error_code unreadable;
+    if (!folder.empty() && fs::exists(soffice, unreadable)) return soffice;
   }
   return std::nullopt;
 }
