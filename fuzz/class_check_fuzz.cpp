@@ -14,33 +14,16 @@
 #include "report/checked_file.h"
 #include "report/class_check.h"
 #include "report/class_check_lines.h"
+#include "safe_to_print.h"
 
 using namespace magcircuit;
-
-namespace {
-
-// Line breaks end the answer's lines; no other control character, C1's
-// included, may reach the terminal.
-bool safeToPrint(std::string_view text) {
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const auto byte = static_cast<unsigned char>(text[k]);
-    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return false;
-    if (byte == 0xC2 && k + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[k + 1]);
-      if (next >= 0x80 && next <= 0x9F) return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::vector<CheckedFile> files = {checkFileBytes("a\x1b[2J.csv", bytes),
                                           checkFileBytes("b.html", bytes)};
   const ClassAnswer answer = answerForFiles(files);
-  if (!safeToPrint(answer.out) || !safeToPrint(answer.err)) std::abort();
+  if (!fuzz::safeToPrint(answer.out) || !fuzz::safeToPrint(answer.err)) std::abort();
   const int worst = std::max(files[0].status(), files[1].status());
   if (answer.status != worst) std::abort();
   // The summary table of the same lines is made without a fault too.

@@ -10,6 +10,7 @@
 
 #include "report/table_check.h"
 #include "report/table_check_answer.h"
+#include "safe_to_print.h"
 
 using namespace magcircuit;
 
@@ -41,20 +42,6 @@ bool sameAnswer(const TableCheck& a, const TableCheck& b) {
   return true;
 }
 
-// Line breaks end the answer's lines; no other control character, C1's
-// included, may reach the terminal.
-bool safeToPrint(std::string_view text) {
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const auto byte = static_cast<unsigned char>(text[k]);
-    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return false;
-    if (byte == 0xC2 && k + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[k + 1]);
-      if (next >= 0x80 && next <= 0x9F) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TableCheck whole = checkTableOfValues(bytes);
   if (!sameAnswer(whole, inPieces(bytes, 7))) std::abort();
   const CheckAnswer answer = answerForTable("table\x1b[2J.csv", whole);
-  if (!safeToPrint(answer.out) || !safeToPrint(answer.err)) std::abort();
+  if (!fuzz::safeToPrint(answer.out) || !fuzz::safeToPrint(answer.err)) std::abort();
   if (answer.status != (whole.failure ? 2 : whole.consistent() ? 0 : 1)) std::abort();
   return 0;
 }
