@@ -98,17 +98,19 @@ std::string inputLine(const InputMismatch& mismatch) {
          shortestText(mismatch.expected) + " 1/Гн";
 }
 
+// Three digits of the difference at most, so the line keeps to 80 columns:
+// beyond them the reading is simply far off.
 std::string signedPercent(double percent) {
+  if (std::fabs(percent) >= 999.5) return ">999 %";
   const std::string digits = threeDigitsText(std::fabs(percent));
   return (percent < 0 ? "-" : "+") + digits + " %";
 }
 
 std::string readingLine(const OffCurveReading& reading) {
   return "строка " + std::to_string(reading.row) + ", ветвь " + std::to_string(reading.branch) +
-         ": Ф = " + typedFluxText(reading.flux) +
-         ", по кривой при Um = " + rowVoltageText(reading.voltage) + ": " +
-         threeDigitsText(reading.curveFlux) + " мВб (" + signedPercent(reading.differencePercent) +
-         ")";
+         ": Ф = " + shortestText(reading.flux) + ", по кривой " +
+         threeDigitsText(reading.curveFlux) + " мВб при Um = " + rowVoltageText(reading.voltage) +
+         " (" + signedPercent(reading.differencePercent) + ")";
 }
 
 void appendTruth(const OperatingPoint& truth, std::vector<std::string>& lines) {

@@ -202,3 +202,23 @@ TEST(VariantAssessment, TheRunsVariantIsInTheRecordAndEveryReportFile) {
 
 }  // namespace
 }  // namespace magcircuit
+
+namespace magcircuit {
+namespace {
+
+// A reading as far off as the field allows still states on one line.
+TEST(VariantAssessment, AReadingFarOffKeepsItsLineWithinEightyColumns) {
+  const Variant variant = exampleVariant();
+  VariantAssessment assessment;
+  assessment.offCurve.push_back({8, 3, -99999, -0.125f, -0.00281, 5247});
+  assessment.offCurve.push_back({8, 3, -1234, -9999, -0.00281, -1e6});
+  const std::vector<std::string> lines = assessmentStatements(variant, assessment);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "строка 8, ветвь 3: Ф = -0.125, по кривой -0.00281 мВб при Um = -99999 А "
+                      "(>999 %)"),
+            lines.end());
+  for (const std::string& line : lines) EXPECT_LE(columnsOf(line), 80u) << line;
+}
+
+}  // namespace
+}  // namespace magcircuit
